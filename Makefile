@@ -1,0 +1,40 @@
+# The two set-up commands of the README, and what they are made of.
+BUILD    ?= build
+ASAN     ?= build-asan
+PREFIX   ?= $(HOME)/.local
+JOBS     ?= $(shell nproc)
+CONFIG   ?= $(or $(ZEMTUVO_CONFIG_DIR),$(or $(XDG_CONFIG_HOME),$(HOME)/.config)/zemtuvo)
+CMAKE_FLAGS ?=
+
+.PHONY: run test test-sanitize build bootstrap install clean
+
+bootstrap:
+	@scripts/bootstrap.sh
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+
+build: bootstrap $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD) >/dev/null
+
+# Builds, installs under PREFIX, writes the installer's settings on first run
+# and starts the TV program with the virtual card.
+run: install
+	@[ -f "$(CONFIG)/Zemtuvo.ini" ] || "$(PREFIX)/bin/zemtuvo-setup"
+	@scripts/run-with-bus.sh "$(PREFIX)/bin/Zemtuvo"
+
+# Builds and runs the whole test suite.
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The same tests under the address and undefined-behaviour sanitizers.
+test-sanitize: bootstrap
+	@[ -f $(ASAN)/build.ninja ] || cmake -S . -B $(ASAN) -G Ninja -DZEM_SANITIZE=ON -DZEM_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+	cmake --build $(ASAN) -j $(JOBS)
+	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 600
+
+clean:
+	rm -rf $(BUILD) $(ASAN)
