@@ -6,6 +6,11 @@ JOBS     ?= $(shell nproc)
 CONFIG   ?= $(or $(ZEMTUVO_CONFIG_DIR),$(or $(XDG_CONFIG_HOME),$(HOME)/.config)/zemtuvo)
 CMAKE_FLAGS ?=
 
+# Let ccache share results between checkouts in different folders (CI uses a fresh clone).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+export CCACHE_SLOPPINESS := pch_defines,time_macros
+
 .PHONY: run test test-sanitize build bootstrap install clean
 
 bootstrap:

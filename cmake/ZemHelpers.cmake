@@ -23,11 +23,14 @@ endif()
 function(zem_test name)
   cmake_parse_arguments(ZT "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ZT_SOURCES})
-  target_link_libraries(${name} PRIVATE zem_options GTest::gtest GTest::gtest_main GTest::gmock ${ZT_LIBS})
+  target_link_libraries(${name} PRIVATE zem_options zem_test_main GTest::gtest GTest::gmock ${ZT_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZEM_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ZEM_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               LABELS "${ZT_LABELS}")
+  # The test main sets ZEM_BIN_DIR, ZEM_SOURCE_DIR and QT_QPA_PLATFORM=offscreen.
+  if(ZT_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ZT_LABELS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
 endfunction()
 
 # zem_fuzz(NAME SOURCES... LIBS libs...): a libFuzzer target, built only with ZEM_FUZZ.

@@ -1,0 +1,55 @@
+// velt-remote: presses remote-control keys for whichever program polls the card's
+// remote receiver.
+//   velt-remote KEY [KEY...]        a key by name (see --list) or by code 1-255
+//   velt-remote --hold N KEY        the key reported on N polls, as if held
+//   velt-remote --list              the key names and codes
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "vcard/state/remote_keys.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: velt-remote [--hold N] KEY...\n       velt-remote --list\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int repeats = 1;
+    int pressed = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--list") {
+            for (const auto& key : zem::vcard::RemoteKeys()) std::printf("%3u  %s\n", key.m_code, key.m_name);
+            return 0;
+        }
+        if (arg == "--hold") {
+            if (i + 1 >= argc) return Usage();
+            char* end = nullptr;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || n < 1 || n > 64) {
+                std::fprintf(stderr, "velt-remote: --hold takes 1 to 64\n");
+                return 2;
+            }
+            repeats = static_cast<int>(n);
+            continue;
+        }
+        const auto code = zem::vcard::RemoteKeyCode(arg);
+        if (!code) {
+            std::fprintf(stderr, "velt-remote: unknown key '%s' (see --list)\n", argv[i]);
+            return 2;
+        }
+        std::string error;
+        if (!zem::vcard::PressRemoteKey(*code, repeats, &error)) {
+            std::fprintf(stderr, "velt-remote: %s\n", error.c_str());
+            return 1;
+        }
+        ++pressed;
+    }
+    return pressed > 0 ? 0 : Usage();
+}

@@ -1,0 +1,30 @@
+// The installer's step: writes the keys the installer owns into the shared
+// settings file, and nothing else.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zem::setup {
+
+struct Options {
+    std::string appDir;                  // host folder of the data files
+    std::string programDir;              // host folder of the installed programs
+    std::optional<std::string> country;  // written when given, or when none is stored
+    int tunerStyle = 1;                  // 1 studio model, 0 basic model
+    int soundType = 1;                   // non-zero: a stereo TV-sound decoder is fitted
+    std::string decoder = "TDA9873";     // the audio decoder found; empty for none
+};
+
+inline constexpr const char* kDefaultCountry = "Taiwan(NTSC)";
+
+// Parses the command line over `options` (which holds the defaults). Returns an
+// empty string on success, "help" for --help, else the error text.
+std::string ParseArguments(const std::vector<std::string>& args, Options& options);
+std::string Usage();
+
+// Writes the keys; returns false when the settings file could not be written.
+bool WriteInstallerKeys(const Options& options);
+
+}  // namespace zem::setup
