@@ -1,0 +1,102 @@
+// Audora: records the card's sound into WAV files and plays them back.
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "platform/audio/alsa_wave_in.h"
+#include "platform/audio/alsa_wave_player.h"
+#include "platform/audio/clocked_wave_player.h"
+#include "platform/bus/dbus_bus.h"
+#include "platform/paths/paths.h"
+#include "platform/ui/message_box.h"
+#include "soundrec/app/audora_controller.h"
+#include "soundrec/app/audora_window.h"
+#include "soundrec/log/audora_log.h"
+#include "vcard/sound/vcard_wave_in.h"
+
+namespace {
+
+constexpr const char* kWindowClass = "AUDORA";
+
+// The virtual card unless ZEMTUVO_AUDIO=alsa asks for the sound card.
+bool UseAlsa() {
+    const char* audio = std::getenv("ZEMTUVO_AUDIO");
+    return audio != nullptr && std::strcmp(audio, "alsa") == 0;
+}
+
+std::tm LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const audora::AudoraOptions options = audora::ParseCommandLine(args);
+
+    platform::bus::ScopedSessionBus sessionBus;
+    platform::bus::IMessageBus& bus = platform::bus::Bus();
+    // One recorder at a time: a second start leaves the first one running.
+    if (bus.FindWindowA(kWindowClass, nullptr) != platform::bus::kNoWindow) return 0;
+
+    audora::AudoraLog log;
+    log.Open("Audora.log");
+
+    std::unique_ptr<platform::audio::IWaveIn> waveIn;
+    std::unique_ptr<platform::audio::IWavePlayer> player;
+    if (UseAlsa()) {
+        waveIn = std::make_unique<platform::audio::CAlsaWaveIn>();
+        player = std::make_unique<platform::audio::CAlsaWavePlayer>();
+    } else {
+        waveIn = std::make_unique<zem::vcard::CVcardWaveIn>();
+        player = std::make_unique<platform::audio::CClockedWavePlayer>();
+    }
+    const auto box = platform::MakeQtMessageBox();
+
+    audora::CAudoraWindow window;
+    audora::AudoraServices services{
+        *waveIn,
+        *player,
+        *box,
+        window,
+        &log,
+        LocalNow,
+        [](const std::string& path, uint64_t& freeBytes) {
+            uint64_t total = 0;
+            return platform::paths::DiskSpace(path, freeBytes, total);
+        },
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString()};
+    audora::CAudoraController controller(services, options);
+    window.SetController(&controller);
+
+    using platform::bus::ParamRange;
+    const std::vector<ParamRange> accepted = {
+        {audora::kMsgRecordFor, 0, 0x7FFFFFFF, INT32_MIN, INT32_MAX},
+        {audora::kMsgPlay, 0, UINT32_MAX, INT32_MIN, INT32_MAX},
+        {audora::kMsgStop, 0, UINT32_MAX, INT32_MIN, INT32_MAX},
+        {audora::kMsgSetFormat, 1000, 192000, 0, 0xFFFF},
+        {audora::kMsgExit, 0, UINT32_MAX, INT32_MIN, INT32_MAX},
+    };
+    platform::bus::Registration registration =
+        bus.RegisterWindow({kWindowClass, "",
+                            [&controller](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+                                return controller.OnBusMessage(msg, wParam, lParam);
+                            },
+                            accepted});
+
+    window.show();
+    QTimer::singleShot(0, &window, [&controller] { controller.Start(); });
+    const int result = app.exec();
+    registration.Reset();
+    log.Close();
+    return result;
+}

@@ -1,0 +1,53 @@
+#include "vcard/sound/station_sound.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace zem::vcard {
+
+double StationToneHz(uint32_t kHz) {
+    // Stations sit at least 100 kHz (FM) or a channel (TV) apart: 40 pitches in 25 Hz steps.
+    return 300.0 + static_cast<double>((kHz / 100) % 40) * 25.0;
+}
+
+namespace {
+
+void Advance(double& phase, double hz, double rate) {
+    phase += 2 * std::numbers::pi * hz / rate;
+    if (phase > 2 * std::numbers::pi) phase -= 2 * std::numbers::pi;
+}
+
+void PutSample(uint8_t*& out, double value, uint16_t bits) {
+    if (bits == 8) {
+        *out++ = static_cast<uint8_t>(128 + std::lround(value * 100));
+    } else {
+        const auto s = static_cast<int16_t>(std::lround(value * 16000));
+        *out++ = static_cast<uint8_t>(s & 0xFF);
+        *out++ = static_cast<uint8_t>((s >> 8) & 0xFF);
+    }
+}
+
+}  // namespace
+
+size_t CToneSynth::Render(const CSoundProgram& program, uint8_t* out, size_t bytes) {
+    const unsigned align = m_format.blockAlign;
+    if (align == 0 || m_format.samplesPerSec == 0) return 0;
+    const size_t frames = bytes / align;
+    const double rate = m_format.samplesPerSec;
+    uint8_t* p = out;
+    for (size_t i = 0; i < frames; ++i) {
+        const double left = program.m_leftHz > 0 ? std::sin(m_leftPhase) : 0.0;
+        const double right = program.m_rightHz > 0 ? std::sin(m_rightPhase) : 0.0;
+        if (m_format.channels == 1) {
+            PutSample(p, program.m_rightHz > 0 ? (left + right) / 2 : left, m_format.bitsPerSample);
+        } else {
+            PutSample(p, left, m_format.bitsPerSample);
+            PutSample(p, right, m_format.bitsPerSample);
+        }
+        Advance(m_leftPhase, program.m_leftHz, rate);
+        Advance(m_rightPhase, program.m_rightHz, rate);
+    }
+    return frames * align;
+}
+
+}  // namespace zem::vcard
