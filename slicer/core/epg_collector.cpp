@@ -42,7 +42,7 @@ unsigned BcdToPlain(unsigned value) {
 }
 
 // The broadcast hour in UTC moved to local time: two hours in April to October,
-// else one, kept in BCD and wrapped past midnight without changing the date.
+// else one, kept in BCD and wrapped past midnight (the caller moves the date on).
 unsigned LocalHour(unsigned bcdHour, unsigned month) {
     unsigned h = bcdHour + ((month >= 4 && month <= 10) ? 2 : 1);
     if ((h & 0x0F) > 9) h += 6;
@@ -222,9 +222,15 @@ void CEpgCollector::ProgrammeInformation(const std::uint8_t* data, std::size_t s
     // read as free; the year must fit the record's year byte.
     if (network >= CEpgTable::kNetworks) return;
     if (date.day < 1 || date.day > 31 || date.month < 1 || date.month > 12) return;
-    if (date.year < 2000 || date.year > 2255) return;
     if (!IsBcd(startMinute, 0x60) || !IsBcd(stopMinute, 0x60)) return;
     if (!IsBcd(startHour, 0x24) || !IsBcd(stopHour, 0x24)) return;
+
+    // The record holds local times, so it holds the local date too: a start that the
+    // shift moves past midnight belongs to the next day. (Dated by UTC it would show on
+    // the wrong day and, being "yesterday", be overwritten by the next programme.)
+    const unsigned localStart = LocalHour(startHour, date.month);
+    const CivilDate localDate = localStart < startHour ? DateFromMjd(mjd + 1) : date;
+    if (localDate.year < 2000 || localDate.year > 2255) return;
 
     // The same programme again replaces its record; otherwise the first free or past
     // record is taken, and record 0 when every record is current.
@@ -241,11 +247,11 @@ void CEpgCollector::ProgrammeInformation(const std::uint8_t* data, std::size_t s
 
     EpgRecord record = m_table.Record(network, target);  // keeps the network code
     record.blockNumber = blockNumber;
-    record.day = static_cast<std::uint8_t>(date.day);
-    record.month = static_cast<std::uint8_t>(date.month);
-    record.year = static_cast<std::uint8_t>(date.year - 2000);
+    record.day = static_cast<std::uint8_t>(localDate.day);
+    record.month = static_cast<std::uint8_t>(localDate.month);
+    record.year = static_cast<std::uint8_t>(localDate.year - 2000);
     record.startMinute = static_cast<std::uint8_t>(BcdToPlain(startMinute));
-    record.startHour = static_cast<std::uint8_t>(BcdToPlain(LocalHour(startHour, date.month)));
+    record.startHour = static_cast<std::uint8_t>(BcdToPlain(localStart));
     record.stopMinute = static_cast<std::uint8_t>(BcdToPlain(stopMinute));
     record.stopHour = static_cast<std::uint8_t>(BcdToPlain(LocalHour(stopHour, date.month)));
     record.title = title;

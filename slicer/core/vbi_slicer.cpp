@@ -20,6 +20,12 @@ struct LongTiming {
 constexpr LongTiming kLongTeletext{5, 41, 13};
 constexpr LongTiming kLongVps{7, 57, 6};
 
+// 1440-sample layout bit decision: a sample at or above the threshold reads 1, however
+// far above it lies (8-bit wrap-around arithmetic would turn a very strong 1 into a 0).
+constexpr unsigned AtOrAbove(int sample, int threshold) {
+    return sample >= threshold ? 1u : 0u;
+}
+
 // Highest sample index (+1) any read of a line can reach.
 constexpr std::size_t kShortReach = 201 + (45 * 8 + 1) * (kTeletextBit >> 16) + 45 * 8 + 16;  // < 1700
 constexpr std::size_t kLongReach = 2000 + 8 * 7 + 1;
@@ -68,11 +74,10 @@ void CVbiSlicer::SliceShortLine(S s, std::size_t line, std::uint8_t* slot) {
     while (s[i + 1] >= s[i] && i < 200) ++i;  // climb to the first peak of the run-in
     std::uint32_t pos = static_cast<std::uint32_t>(i) << 16;
 
-    // A sample reads 1 when s >= threshold (for samples within 127 of it).
     const auto readByte = [&](std::uint32_t& p) {
         unsigned byte = 0;
         for (int bit = 0; bit < 8; ++bit) {
-            byte = (byte << 1) | ((static_cast<unsigned>(s[p >> 16] + 128 - threshold) >> 7) & 1u);
+            byte = (byte << 1) | AtOrAbove(s[p >> 16], threshold);
             p += kTeletextBit;
         }
         return static_cast<std::uint8_t>(byte);
@@ -103,9 +108,7 @@ void CVbiSlicer::SliceShortLine(S s, std::size_t line, std::uint8_t* slot) {
 
 template <class S>
 void CVbiSlicer::ShortVps(S s, std::uint32_t pos, int threshold) {
-    const auto half = [&](std::uint32_t p) {
-        return (static_cast<unsigned>(s[p >> 16] + 128 - threshold) >> 7) & 1u;
-    };
+    const auto half = [&](std::uint32_t p) { return AtOrAbove(s[p >> 16], threshold); };
     static constexpr std::uint8_t kStart[4] = {0xAA, 0xAA, 0x8A, 0x99};
     for (std::uint8_t expected : kStart) {
         unsigned byte = 0;

@@ -30,7 +30,7 @@ constexpr size_t kHeaderClockColumn = 14;  // " Mo dd.mm HH:MM:SS" fills columns
 constexpr const char* kWeekdays[] = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
 
 const VbiLayoutInfo kLayout1440{16, 1440, 27.0e6, 30.0, 62.0};
-const VbiLayoutInfo kLayout2000{18, 2000, 35.46895e6, 88.0, 130.0};
+const VbiLayoutInfo kLayout2000{18, 2000, 35.5e6, 88.0, 130.0};
 
 using Row = std::array<uint8_t, 40>;
 
@@ -265,7 +265,7 @@ uint64_t CVbiGenerator::CycleFields() const {
     return (m_cycle.size() + perField - 1) / perField;
 }
 
-void CVbiGenerator::RenderTeletextLine(uint64_t packetNumber, int64_t localSeconds, float* line) const {
+TeletextPacket CVbiGenerator::PacketAt(uint64_t packetNumber, int64_t localSeconds) const {
     const CycleEntry& entry = m_cycle[packetNumber % m_cycle.size()];
     TeletextPacket packet = m_packets[entry.m_packet];
     if (entry.m_kind != EEntry::Packet) {
@@ -286,7 +286,21 @@ void CVbiGenerator::RenderTeletextLine(uint64_t packetNumber, int64_t localSecon
             packetNumber / m_cycle.size() * m_guidePagesPerCycle + entry.m_guidePage;
         packet[4] = Hamming84(static_cast<uint8_t>(transmission & 0xF));  // continuity index S1
     }
+    return packet;
+}
 
+bool CVbiGenerator::PacketOnLine(uint64_t field, size_t line, TeletextPacket& packet) const {
+    if (!m_configured) return false;
+    const auto it = std::find(m_dataLines.begin(), m_dataLines.end(), line);
+    if (it == m_dataLines.end()) return false;
+    const auto index = static_cast<uint64_t>(it - m_dataLines.begin());
+    packet =
+        PacketAt(field * static_cast<uint64_t>(m_options.m_packetsPerField) + index, LocalSecondsOf(field));
+    return true;
+}
+
+void CVbiGenerator::RenderTeletextLine(uint64_t packetNumber, int64_t localSeconds, float* line) const {
+    const TeletextPacket packet = PacketAt(packetNumber, localSeconds);
     std::array<uint8_t, kTeletextBits> bits{};
     size_t n = 0;
     const auto putByte = [&](uint8_t byte) {
@@ -338,7 +352,7 @@ void CVbiGenerator::RenderVpsLine(int64_t localSeconds, float* line) const {
 bool CVbiGenerator::RenderField(uint64_t field, uint8_t* out, size_t size) const {
     if (!m_configured || out == nullptr || size != FieldBytes()) return false;
     const VbiLayoutInfo& layout = LayoutInfo(m_options.m_layout);
-    const int64_t local = m_startLocal + static_cast<int64_t>(field / 50);
+    const int64_t local = LocalSecondsOf(field);
     const bool firstField = field % 2 == 0;
     const auto perField = static_cast<uint64_t>(m_options.m_packetsPerField);
     CNoiseSource noise(Mix(m_options.m_seed, field));

@@ -4,8 +4,8 @@
 // Field buffers (8-bit samples, lines back to back, sample 0 of each buffer line a fixed
 // time after the line's sync edge 0H):
 //   layout 27: 23040 bytes = 16 lines x 1440 samples at 27 MHz; line 0 starts 8.871 us after 0H
-//   layout 35: 36000 bytes = 18 lines x 2000 samples at 35.46895 MHz (8 x PAL colour
-//              subcarrier); line 0 starts 7.501 us after 0H
+//   layout 35: 36000 bytes = 18 lines x 2000 samples at 35.5 MHz (the capture device's
+//              rate, which the slicer's byte timing assumes); line 0 starts 7.501 us after 0H
 // Buffer line n is picture line 7 + n (first field) or 320 + n (second field); even
 // field numbers are first fields.
 //   Buffer line 9 (line 16): VPS, first fields only.
@@ -17,7 +17,7 @@
 // Teletext (6.9375 Mbit/s NRZ, bits sent least significant first; 360 bits =
 // 16 run-in 1010..., framing 0x27, 2 address bytes Hamming 8/4, 40 data bytes): the
 // run-in's first bit starts at sample 30.0 (layout 27, 3.8919 samples per bit) or 88.0
-// (layout 35, 5.1126 samples per bit), i.e. 9.98 us after 0H, so its last two bits
+// (layout 35, 5.1171 samples per bit), i.e. 9.98 us after 0H, so its last two bits
 // start 12.0 us after 0H. Transitions are raised cosines from bit centre to bit centre.
 // Service (magazine 1, serial, German national set, headers show name, weekday, date
 // and the field's local time "HH:MM:SS" in columns 24-31):
@@ -31,7 +31,7 @@
 //
 // VPS (5 MHz half-bits, biphase "1" = 10, "0" = 01, most significant bit first): half-bit
 // pattern 0xAAAA8A99 (run-in and start code) then line bytes 3-15; first half-bit
-// starts at sample 62.0 (layout 27, 5.4 samples) or 130.0 (layout 35, 7.0938 samples),
+// starts at sample 62.0 (layout 27, 5.4 samples) or 130.0 (layout 35, 7.1 samples),
 // 11.17 us after 0H. Byte 5: audio status bits 7-6, country byte high nibble in 3-0;
 // byte 11: network bits 7-6, day 5-1, month bit 3 in bit 0; byte 12: month bits 2-0 in
 // 7-5, hour 4-0; byte 13: minute 7-2, country bits 3-2 in 1-0; byte 14: country bits
@@ -91,6 +91,10 @@ public:
     // size is not FieldBytes() or the generator is not configured.
     bool RenderField(uint64_t field, uint8_t* out, size_t size) const;
 
+    // The packet (42 bytes in the standard's bit order) that buffer line `line` of field
+    // `field` carries, clock included; false when that line carries no teletext.
+    bool PacketOnLine(uint64_t field, size_t line, TeletextPacket& packet) const;
+
     // Teletext packets in one cycle of the service and the fields that take.
     size_t CyclePackets() const { return m_cycle.size(); }
     uint64_t CycleFields() const;
@@ -112,6 +116,8 @@ private:
         uint8_t m_pty;
     };
 
+    TeletextPacket PacketAt(uint64_t packetNumber, int64_t localSeconds) const;
+    int64_t LocalSecondsOf(uint64_t field) const { return m_startLocal + static_cast<int64_t>(field / 50); }
     void RenderTeletextLine(uint64_t packetNumber, int64_t localSeconds, float* line) const;
     void RenderVpsLine(int64_t localSeconds, float* line) const;
 

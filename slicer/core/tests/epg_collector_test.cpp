@@ -49,7 +49,7 @@ TEST_F(EpgCollectorTest, ProgrammeIsStoredInLocalTime) {
     Programme p;
     p.block = 0x1234;
     p.network = 5;
-    p.startHour = 0x23;  // 23:30 UTC in January: 00:30 local, on the UTC date
+    p.startHour = 0x23;  // 23:30 UTC on 15 January: 00:30 local on the 16th
     p.startMinute = 0x30;
     p.stopHour = 0x01;
     p.stopMinute = 0x05;
@@ -57,7 +57,7 @@ TEST_F(EpgCollectorTest, ProgrammeIsStoredInLocalTime) {
     Process(PiBlock(p));
     const EpgRecord r = At(5, 0);
     EXPECT_EQ(r.blockNumber, 0x1234);
-    EXPECT_EQ(r.day, 15);
+    EXPECT_EQ(r.day, 16);
     EXPECT_EQ(r.month, 1);
     EXPECT_EQ(r.year, 24);
     EXPECT_EQ(r.startHour, 0);
@@ -98,6 +98,33 @@ TEST_F(EpgCollectorTest, LocalHourRules) {
             }
         }
         EXPECT_TRUE(found) << p.block;
+    }
+}
+
+TEST_F(EpgCollectorTest, LocalStartAfterMidnightMovesTheDate) {
+    struct Case {
+        unsigned mjd, utcHour;
+        int year;
+        unsigned month, day;
+    };
+    const Case cases[] = {
+        {kMjdJan15 - 15, 0x23, 24, 1, 1},   // 31 December 2023, 23:30 UTC: New Year 00:30
+        {kMjdJan15 + 44, 0x23, 24, 2, 29},  // 28 February of a leap year
+        {kMjdJul1, 0x22, 24, 7, 2},         // summer time: 22:30 UTC is 00:30
+        {kMjdJan15, 0x22, 24, 1, 15},       // 23:30 local stays on its day
+    };
+    unsigned block = 1;
+    for (const Case& c : cases) {
+        Programme p;
+        p.block = block;
+        p.network = block++;
+        p.mjd = c.mjd;
+        p.startHour = c.utcHour;
+        Process(PiBlock(p), CivilDate{2000, 1, 1});
+        const EpgRecord r = At(p.network, 0);
+        EXPECT_EQ(r.year, c.year) << "mjd " << c.mjd;
+        EXPECT_EQ(r.month, c.month) << "mjd " << c.mjd;
+        EXPECT_EQ(r.day, c.day) << "mjd " << c.mjd;
     }
 }
 

@@ -83,6 +83,21 @@ TEST_F(SlicerTest, ShortLayoutSlicesPacketsOnAnyLine) {
     }
 }
 
+TEST_F(SlicerTest, ShortLayoutReadsFullSwingSignals) {
+    // Black at 0 and white at 255: the threshold is 127 and the ones lie 128 above it.
+    const LineLook fullSwing{0, 255, 0};
+    const Slot packet = NumberedPacket(3, 4, 9);
+    Field field(kShortField);
+    RenderBits(field.Line(2, 1440), 1440, BitsOf(packet), 30, kShortBit, fullSwing);
+    const VpsFields vps{2, 0xD5, 0xC7, 24, 11, 20, 45, 0x42};
+    RenderBits(field.Line(9, 1440), 1440, VpsHalfBits(VpsBytes(vps)), 60, kShortHalfBit, fullSwing);
+    Slice(field);
+    EXPECT_EQ(SlotOf(slicer->Lines(), 2), packet);
+    EXPECT_EQ(slicer->Vps().valid, 1u);
+    EXPECT_EQ(slicer->Vps().network, 0xC7);
+    EXPECT_EQ(slicer->Vps().pty, 0x42);
+}
+
 TEST_F(SlicerTest, ShortLayoutRepairsLateRunIn) {
     // Missing first run-in cycles make the slicer start two or four bits late; the
     // second run-in byte then reads 0xAB or 0xAE and is repaired.

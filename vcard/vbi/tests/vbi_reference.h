@@ -83,7 +83,7 @@ struct LayoutFacts {
 };
 inline const std::array<LayoutFacts, 2> kLayouts = {{
     {"layout27", 27, 16, 1440, 27.0e6, 30.0, 62.0},
-    {"layout35", 35, 18, 2000, 8 * 4433618.75, 88.0, 130.0},
+    {"layout35", 35, 18, 2000, 35.5e6, 88.0, 130.0},
 }};
 
 struct ReceivedPacket {

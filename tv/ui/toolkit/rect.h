@@ -1,0 +1,26 @@
+// Points and rectangles in a surface's client coordinates. Right and bottom are
+// exclusive, as the platform's point-in-rectangle test treats them.
+#pragma once
+
+namespace tv::ui {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    bool IsEmpty() const { return right <= left || bottom <= top; }
+    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    Rect Offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    bool operator==(const Rect&) const = default;
+};
+
+}  // namespace tv::ui
