@@ -65,8 +65,8 @@ public:
             return true;
         }
         const QList<QVariant> args = message.arguments();
-        m_incoming.Push(Incoming{message.path(), args.at(0).toUInt(), args.at(1).toUInt(), args.at(2).toInt(),
-                                 message});
+        m_incoming.Push(
+            Incoming{message.path(), args.at(0).toUInt(), args.at(1).toUInt(), args.at(2).toInt(), message});
         return true;
     }
 
@@ -84,33 +84,32 @@ CDBusMessageBus::CDBusMessageBus(QDBusConnection connection, int sendTimeoutMs)
     m_wake = std::make_unique<QSocketNotifier>(m_incoming.fd(), QSocketNotifier::Read);
     QObject::connect(m_wake.get(), &QSocketNotifier::activated, m_wake.get(), [this] { DispatchNext(); });
 
+    // Registered before the move: the bus library gives the object a helper child, which
+    // must be created in the object's current thread and then moves along with it (as do
+    // calls that arrive in between).
+    auto receiver = std::make_unique<Receiver>(m_incoming);
+    if (!m_connection.registerVirtualObject(kWindowRootPath, receiver.get(), QDBusConnection::SubPath)) {
+        std::fprintf(stderr, "Cannot receive messages: the window objects are taken on this connection.\n");
+        return;
+    }
     m_receiverThread = std::make_unique<QThread>();
     m_receiverThread->setObjectName(QStringLiteral("bus receiver"));
-    m_receiver = std::make_unique<Receiver>(m_incoming);
-    m_receiver->moveToThread(m_receiverThread.get());
+    receiver->moveToThread(m_receiverThread.get());
+    m_receiver = std::move(receiver);
     m_receiverThread->start();
-    if (!m_connection.registerVirtualObject(kWindowRootPath, m_receiver.get(), QDBusConnection::SubPath)) {
-        std::fprintf(stderr, "Cannot receive messages: the window objects are taken on this connection.\n");
-        StopReceiving();
-    }
 }
 
 CDBusMessageBus::~CDBusMessageBus() {
     if (m_receiver) {
         m_connection.unregisterObject(kWindowRootPath);
-        StopReceiving();
+        m_receiverThread->quit();
+        m_receiverThread->wait();
+        m_receiver.reset();  // its thread has ended, so no event can reach it any more
     }
     m_wake.reset();
     // Calls taken off the bus but not handled: their senders get an error now instead
     // of waiting for their time-out.
     while (std::optional<Incoming> incoming = m_incoming.TryPop()) Answer(*incoming, false, 0);
-}
-
-void CDBusMessageBus::StopReceiving() {
-    m_receiverThread->quit();
-    m_receiverThread->wait();
-    m_receiver.reset();  // its thread has ended, so no event can reach it any more
-    m_receiverThread.reset();
 }
 
 bool CDBusMessageBus::IsConnected() const {

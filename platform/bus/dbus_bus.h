@@ -24,6 +24,7 @@ class QThread;
 
 namespace platform::bus {
 
+// Create it on the owning thread once the application object exists.
 class CDBusMessageBus final : public IMessageBus {
 public:
     explicit CDBusMessageBus(QDBusConnection connection, int sendTimeoutMs = 60000);
@@ -74,7 +75,6 @@ private:
     void Release(const Identity& identity, const std::shared_ptr<LocalWindow>& window);
     QString OwnerOf(const QString& busName) const;
     const Target* TargetOf(WindowHandle window) const;
-    void StopReceiving();
     // Handles the oldest queued message and answers its sender.
     void DispatchNext();
     void Answer(const Incoming& incoming, bool found, std::intptr_t result);
@@ -84,7 +84,7 @@ private:
     CWakeQueue<Incoming> m_incoming;
     std::unique_ptr<QSocketNotifier> m_wake;  // on m_incoming, in the owning thread
     std::unique_ptr<QThread> m_receiverThread;
-    std::unique_ptr<Receiver> m_receiver;  // lives in m_receiverThread
+    std::unique_ptr<Receiver> m_receiver;                                  // lives in m_receiverThread
     std::map<QString, std::vector<std::shared_ptr<LocalWindow>>> m_local;  // by object path
     std::vector<Target> m_targets;                                         // handle = index + 1
 };

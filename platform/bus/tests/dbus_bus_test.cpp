@@ -187,26 +187,26 @@ TEST_F(DBusBusTest, LocalPostsQueuedBeforeAModalLoopAreHandledInsideIt) {
     std::vector<int> depthAtHandling;
     int depth = 0;
     QEventLoop* modal = nullptr;
-    Registration window = bus.RegisterWindow(WindowSpec{
-        "",
-        "local modal",
-        [&](unsigned msg, std::uintptr_t, std::intptr_t) -> std::intptr_t {
-            handled.push_back(msg);
-            depthAtHandling.push_back(depth);
-            if (msg == 1) {
-                QEventLoop dialog;
-                modal = &dialog;
-                QTimer::singleShot(3000, &dialog, &QEventLoop::quit);
-                ++depth;
-                dialog.exec();
-                --depth;
-                modal = nullptr;
-            } else if (msg == 3 && modal != nullptr) {
-                modal->quit();
-            }
-            return 0;
-        },
-        {}});
+    Registration window =
+        bus.RegisterWindow(WindowSpec{"",
+                                      "local modal",
+                                      [&](unsigned msg, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+                                          handled.push_back(msg);
+                                          depthAtHandling.push_back(depth);
+                                          if (msg == 1) {
+                                              QEventLoop dialog;
+                                              modal = &dialog;
+                                              QTimer::singleShot(3000, &dialog, &QEventLoop::quit);
+                                              ++depth;
+                                              dialog.exec();
+                                              --depth;
+                                              modal = nullptr;
+                                          } else if (msg == 3 && modal != nullptr) {
+                                              modal->quit();
+                                          }
+                                          return 0;
+                                      },
+                                      {}});
     ASSERT_TRUE(window);
     const WindowHandle handle = bus.FindWindowA(nullptr, "local modal");
     ASSERT_NE(handle, kNoWindow);
