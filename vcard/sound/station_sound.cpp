@@ -3,11 +3,32 @@
 #include <cmath>
 #include <numbers>
 
+#include "vcard/model/broadcast_model.h"
+
 namespace zem::vcard {
 
 double StationToneHz(uint32_t kHz) {
     // Stations sit at least 100 kHz (FM) or a channel (TV) apart: 40 pitches in 25 Hz steps.
     return 300.0 + static_cast<double>((kHz / 100) % 40) * 25.0;
+}
+
+namespace {
+
+CSoundProgram ToneProgram(uint32_t kHz, bool stereo) {
+    CSoundProgram program;
+    program.m_leftHz = StationToneHz(kHz);
+    program.m_rightHz = stereo ? StereoRightToneHz(program.m_leftHz) : program.m_leftHz;
+    return program;
+}
+
+}  // namespace
+
+CSoundProgram TvStationProgram(const CTVStation& station) {
+    return ToneProgram(station.m_pictureKHz, station.m_sound == ESoundMode::Stereo);
+}
+
+CSoundProgram FmStationProgram(const CFMStation& station) {
+    return ToneProgram(station.m_kHz, station.m_stereo);
 }
 
 namespace {

@@ -10,6 +10,9 @@
 
 namespace zem::vcard {
 
+struct CTVStation;
+struct CFMStation;
+
 // Pitch of the station at a carrier frequency (FM or TV picture carrier), in Hz.
 double StationToneHz(uint32_t kHz);
 // The right channel's pitch of a stereo station.
@@ -22,6 +25,11 @@ struct CSoundProgram {
     double m_leftHz = 0;  // 0: silence
     double m_rightHz = 0;
 };
+
+// The sound of a station: its pitch on the left, and on the right a fifth higher when it
+// broadcasts in stereo.
+CSoundProgram TvStationProgram(const CTVStation& station);
+CSoundProgram FmStationProgram(const CFMStation& station);
 
 // Fills PCM buffers with the program, keeping the phase from call to call.
 class CToneSynth {

@@ -21,16 +21,9 @@ namespace {
 constexpr auto kTick = std::chrono::milliseconds(100);
 
 CSoundProgram ProgramOf(const CHeardNow& heard) {
-    CSoundProgram program;
-    if (heard.m_fm != nullptr) {
-        program.m_leftHz = StationToneHz(heard.m_fm->m_kHz);
-        program.m_rightHz = heard.m_fm->m_stereo ? StereoRightToneHz(program.m_leftHz) : program.m_leftHz;
-    } else if (heard.m_tv != nullptr) {
-        program.m_leftHz = StationToneHz(heard.m_tv->m_pictureKHz);
-        const bool stereo = heard.m_tv->m_sound == ESoundMode::Stereo;
-        program.m_rightHz = stereo ? StereoRightToneHz(program.m_leftHz) : program.m_leftHz;
-    }
-    return program;
+    if (heard.m_fm != nullptr) return FmStationProgram(*heard.m_fm);
+    if (heard.m_tv != nullptr) return TvStationProgram(*heard.m_tv);
+    return {};
 }
 
 // Paces the sound by the clock on its own thread; the card state is read every tick,
