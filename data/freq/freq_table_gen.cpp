@@ -35,7 +35,9 @@ struct Failure {
     std::string what;
 };
 
-void PutU8(std::string& out, unsigned v) { out.push_back(static_cast<char>(v & 0xFF)); }
+void PutU8(std::string& out, unsigned v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+}
 void PutU16(std::string& out, unsigned v) {
     PutU8(out, v);
     PutU8(out, v >> 8);
@@ -71,7 +73,8 @@ bool SplitRange(const std::string& label, std::string& prefix, int& first, int& 
     if (dash == std::string::npos || dash == 0) return false;
     const std::string a = label.substr(0, dash), b = label.substr(dash + 1);
     const size_t pa = a.find_first_of("0123456789"), pb = b.find_first_of("0123456789");
-    if (pa == std::string::npos || pb == std::string::npos || a.substr(0, pa) != b.substr(0, pb)) return false;
+    if (pa == std::string::npos || pb == std::string::npos || a.substr(0, pa) != b.substr(0, pb))
+        return false;
     if (a.find_first_not_of("0123456789", pa) != std::string::npos ||
         b.find_first_not_of("0123456789", pb) != std::string::npos)
         return false;
@@ -81,23 +84,44 @@ bool SplitRange(const std::string& label, std::string& prefix, int& first, int& 
     return first <= last && last - first < static_cast<int>(kMaxChannels);
 }
 
-void AddChannels(std::vector<Channel>& list, const std::vector<std::string>& w) {
+// "... at N" puts the line's first channel into record N, so that a numbered plan's
+// record index is its channel number; the numbers skipped become placeholders.
+size_t TakePosition(std::vector<std::string>& w, const std::vector<Channel>& list) {
+    const size_t next = list.size() + 1;  // record 0 is not a channel
+    if (w.size() < 3 || w[w.size() - 2] != "at") return next;
+    const std::string word = w.back();
+    w.resize(w.size() - 2);
+    if (word.empty() || word.size() > 3 || word.find_first_not_of("0123456789") != std::string::npos)
+        throw Failure{"bad record number '" + word + "'"};
+    const size_t at = std::stoul(word);
+    if (at < next) throw Failure{"record " + word + " is taken already"};
+    if (at >= kMaxChannels) throw Failure{"more than 149 channels"};
+    return at;
+}
+
+void AddChannels(std::vector<Channel>& list, std::vector<std::string> w) {
+    const size_t at = TakePosition(w, list);
     bool secam = !w.empty() && w.back() == "secam";
     const size_t n = w.size() - (secam ? 1 : 0);
     std::string prefix;
     int first = 0, last = 0;
+    std::vector<Channel> added;
     if (n == 3) {
         if (w[1].size() >= kChannelNameField) throw Failure{"channel label too long"};
-        list.push_back({w[1], Number(w[2]), secam});
+        added.push_back({w[1], Number(w[2]), secam});
     } else if (n == 4 && SplitRange(w[1], prefix, first, last)) {
         const float start = Number(w[2]), step = Number(w[3]);
         for (int c = first; c <= last; ++c)
-            list.push_back({prefix + std::to_string(c), start + step * static_cast<float>(c - first), secam});
+            added.push_back(
+                {prefix + std::to_string(c), start + step * static_cast<float>(c - first), secam});
     } else {
-        throw Failure{"expected '" + w[0] + " LABEL MHz' or '" + w[0] + " FIRST-LAST MHz STEP'"};
+        throw Failure{"expected '" + w[0] + " LABEL MHz [at N]' or '" + w[0] +
+                      " FIRST-LAST MHz STEP [at N]'"};
     }
     // Record 0 is not a channel, so a source holds at most 149.
-    if (list.size() >= kMaxChannels) throw Failure{"more than 149 channels"};
+    if (at - 1 + added.size() >= kMaxChannels) throw Failure{"more than 149 channels"};
+    list.resize(at - 1);  // placeholders: no frequency, no name
+    list.insert(list.end(), added.begin(), added.end());
 }
 
 Country ParseSource(std::istream& in) {
@@ -117,9 +141,11 @@ Country ParseSource(std::istream& in) {
                 const size_t at = line.find("country") + 7;
                 c.name = line.substr(line.find_first_not_of(" \t", at));
                 while (!c.name.empty() && (c.name.back() == ' ' || c.name.back() == '\r')) c.name.pop_back();
-                if (c.name.empty() || c.name.size() >= kNameField) throw Failure{"country name needs 1 to 25 characters"};
+                if (c.name.empty() || c.name.size() >= kNameField)
+                    throw Failure{"country name needs 1 to 25 characters"};
             } else if (w[0] == "bands" && w.size() == 4) {
-                for (int i = 0; i < 3; ++i) c.bands[i] = static_cast<uint16_t>(std::stoul(w[i + 1], nullptr, 16));
+                for (int i = 0; i < 3; ++i)
+                    c.bands[i] = static_cast<uint16_t>(std::stoul(w[i + 1], nullptr, 16));
                 haveBands = true;
             } else if (w[0] == "offsets" && (w.size() == 2 || w.size() == 3)) {
                 c.offsetLow = Number(w[1]);
@@ -163,17 +189,17 @@ void PutChannels(std::string& out, const std::vector<Channel>& list) {
         PutU8(out, ch.secam ? 0x10 : 0x00);  // flags: not in the list until scanned
         PutU8(out, static_cast<unsigned>(i));
         PutFloat(out, ch.mhz);
-        PutU8(out, 0);  // lock type
-        PutU8(out, 0);  // lock day
-        PutU8(out, 0);  // lock hour
-        PutU8(out, 0);  // lock minute
-        PutU8(out, 0);  // lock length
-        PutText(out, "", 4);          // password
-        PutText(out, ch.label, 4);    // copy of the name's first four bytes
+        PutU8(out, 0);              // lock type
+        PutU8(out, 0);              // lock day
+        PutU8(out, 0);              // lock hour
+        PutU8(out, 0);              // lock minute
+        PutU8(out, 0);              // lock length
+        PutText(out, "", 4);        // password
+        PutText(out, ch.label, 4);  // copy of the name's first four bytes
         PutText(out, ch.label, kChannelNameField);
-        PutU32(out, 0);               // fine tune
+        PutU32(out, 0);                        // fine tune
         PutU8(out, static_cast<unsigned>(i));  // remap target: itself
-        PutU8(out, 0);                // locked
+        PutU8(out, 0);                         // locked
     }
 }
 

@@ -77,7 +77,8 @@ void CChannelScanner::PutAllInListIfNoneFound(int last) {
     for (int n = 1; n <= last; ++n) {
         if (m_tuner.IsInList(n)) return;
     }
-    for (int n = 1; n <= last; ++n) m_tuner.SetInList(n, true);
+    // Records without a frequency are placeholders for numbers the plan lacks, not channels.
+    for (int n = 1; n <= last; ++n) m_tuner.SetInList(n, m_tuner.Frequency(n) > 0.0f);
 }
 
 int CChannelScanner::FirstChannelInList() const {

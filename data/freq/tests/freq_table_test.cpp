@@ -49,8 +49,10 @@ TEST(FreqTable, EveryRecordNumbersItselfAndStartsOutOfTheList) {
                 EXPECT_EQ(r.fineTune, 0);
                 EXPECT_EQ(r.locked, 0);
                 EXPECT_EQ(r.nameCopy, r.name.substr(0, 4)) << b.name << " " << r.name;
-                if (i > 0) {
+                // A placeholder for a number the plan lacks has neither frequency nor name.
+                if (i > 0 && !(r.mhz == 0.0f && r.name.empty())) {
                     EXPECT_TRUE(r.mhz > 40.0f && r.mhz < 960.0f) << b.name << " " << r.name;
+                    EXPECT_FALSE(r.name.empty()) << b.name << " record " << i;
                 }
             }
         }
@@ -68,18 +70,22 @@ TEST(FreqTable, KnownChannelsPerCountry) {
         float mhz;
     };
     const Case cases[] = {
-        {"Taiwan(NTSC)", false, 1, "2", 55.25f},        {"Taiwan(NTSC)", false, 12, "13", 211.25f},
-        {"Taiwan(NTSC)", false, 68, "69", 801.25f},     {"Taiwan(NTSC)", true, 1, "1", 73.25f},
-        {"Taiwan(NTSC)", true, 125, "125", 799.25f},    {"USA(NTSC)", true, 95, "95", 91.25f},
-        {"USA(NTSC)", true, 94, "94", 643.25f},         {"Japan(NTSCJ)", false, 1, "1", 91.25f},
-        {"Japan(NTSCJ)", false, 13, "13", 471.25f},     {"Japan(NTSCJ)", true, 13, "C13", 109.25f},
+        {"Taiwan(NTSC)", false, 2, "2", 55.25f},         {"Taiwan(NTSC)", false, 13, "13", 211.25f},
+        {"Taiwan(NTSC)", false, 69, "69", 801.25f},      {"Taiwan(NTSC)", true, 1, "1", 73.25f},
+        {"Taiwan(NTSC)", true, 125, "125", 799.25f},     {"USA(NTSC)", true, 95, "95", 91.25f},
+        {"USA(NTSC)", true, 94, "94", 643.25f},          {"Japan(NTSCJ)", false, 1, "1", 91.25f},
+        {"Japan(NTSCJ)", false, 13, "13", 471.25f},      {"Japan(NTSCJ)", true, 13, "C13", 109.25f},
         {"West Europe(PALBG)", false, 4, "E5", 175.25f}, {"West Europe(PALBG)", false, 12, "E21", 471.25f},
-        {"West Europe(PALBG)", true, 4, "S1", 105.25f}, {"UK/Ireland(PALI)", false, 10, "21", 471.25f},
-        {"UK/Ireland(PALI)", false, 1, "A", 45.75f},    {"China(PALDK)", false, 6, "DS6", 168.25f},
-        {"China(PALDK)", false, 68, "DS68", 951.25f},   {"Russia(SECAMDK)", false, 2, "R2", 59.25f},
-        {"France(SECAM)", false, 2, "F3", 60.50f},      {"France(SECAM)", false, 4, "F5", 176.0f},
-        {"Australia(PALBG)", false, 7, "5A", 138.25f},  {"Australia(PALBG)", false, 16, "28", 527.25f},
-        {"Brazil(PALM)", false, 1, "2", 55.25f},        {"Argentina(PALN)", false, 5, "6", 83.25f},
+        {"West Europe(PALBG)", true, 4, "S1", 105.25f},  {"UK/Ireland(PALI)", false, 10, "21", 471.25f},
+        {"UK/Ireland(PALI)", false, 1, "A", 45.75f},     {"China(PALDK)", false, 6, "DS6", 168.25f},
+        {"China(PALDK)", false, 68, "DS68", 951.25f},    {"China(PALDK)", true, 6, "DS6", 168.25f},
+        {"China(PALDK)", true, 69, "Z1", 112.25f},       {"China(PALDK)", true, 105, "Z37", 456.25f},
+        {"Russia(SECAMDK)", false, 2, "R2", 59.25f},     {"France(SECAM)", false, 2, "F3", 60.50f},
+        {"France(SECAM)", false, 4, "F5", 176.0f},       {"Australia(PALBG)", false, 2, "2", 64.25f},
+        {"Australia(PALBG)", false, 13, "0", 46.25f},    {"Australia(PALBG)", false, 14, "5A", 138.25f},
+        {"Australia(PALBG)", true, 28, "28", 527.25f},   {"Brazil(PALM)", false, 2, "2", 55.25f},
+        {"Argentina(PALN)", false, 6, "6", 83.25f},      {"USA(NTSC)", false, 69, "69", 801.25f},
+        {"Russia(SECAMDK)", true, 4, "R4", 85.25f},
     };
     for (const Case& c : cases) {
         const FreqBlock* b = Find(c.country);
@@ -88,6 +94,48 @@ TEST(FreqTable, KnownChannelsPerCountry) {
         ASSERT_LT(static_cast<size_t>(c.index), list.size()) << c.country << " " << c.label;
         EXPECT_EQ(list[c.index].name, c.label) << c.country;
         EXPECT_FLOAT_EQ(list[c.index].mhz, c.mhz) << c.country << " " << c.label;
+    }
+}
+
+// In a numbered plan the number the user keys in is the broadcast channel: every record
+// whose name is a number (after a letter prefix such as DS or C) sits at that index, and
+// every gap is a placeholder that no scan can find.
+TEST(FreqTable, NumberedPlansKeepTheirChannelNumbers) {
+    struct Case {
+        const char* country;
+        bool cable;
+        const char* prefix;  // the numbered channels' prefix
+        int placeholders;    // records that are gaps in the plan
+    };
+    const Case cases[] = {
+        {"Taiwan(NTSC)", false, "", 1},      {"Taiwan(NTSC)", true, "", 0},
+        {"USA(NTSC)", false, "", 1},         {"USA(NTSC)", true, "", 0},
+        {"Brazil(PALM)", false, "", 1},      {"Argentina(PALN)", false, "", 1},
+        {"Japan(NTSCJ)", false, "", 0},      {"Japan(NTSCJ)", true, "C", 0},
+        {"China(PALDK)", false, "DS", 0},    {"China(PALDK)", true, "DS", 0},
+        {"Australia(PALBG)", false, "", 12}, {"Australia(PALBG)", true, "", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.country) + (c.cable ? " cable" : " air"));
+        const FreqBlock* b = Find(c.country);
+        ASSERT_NE(b, nullptr);
+        const auto& list = c.cable ? b->cable : b->air;
+        const std::string prefix = c.prefix;
+        int placeholders = 0;
+        for (size_t i = 1; i < list.size(); ++i) {
+            const FreqRecord& r = list[i];
+            if (r.name.empty()) {
+                EXPECT_EQ(r.mhz, 0.0f) << "record " << i;
+                ++placeholders;
+                continue;
+            }
+            std::string digits = r.name;
+            if (!prefix.empty() && digits.rfind(prefix, 0) == 0) digits.erase(0, prefix.size());
+            if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (digits == "0") continue;  // channel 0 cannot be record 0, which is never a channel
+            EXPECT_EQ(std::stoul(digits), i) << r.name;
+        }
+        EXPECT_EQ(placeholders, c.placeholders);
     }
 }
 
@@ -122,6 +170,10 @@ TEST(FreqTableGenerator, RejectsBadSourcesWithTheLine) {
         {"country X\nwhatever\n", ":2:"},
         {"country X\nbands 1 2 3\n", ":0:"},
         {"country A name that is far too long\n", ":1:"},
+        {"country X\nbands 1 2 3\noffsets 38.9\nedges 160 442\nsweep 48 800\nair 5 90 at 5\nair 6 96 at 3\n",
+         ":7:"},
+        {"country X\nbands 1 2 3\noffsets 38.9\nedges 160 442\nsweep 48 800\nair 2-4 55 6 at 148\n", ":6:"},
+        {"country X\nbands 1 2 3\noffsets 38.9\nedges 160 442\nsweep 48 800\nair 2 55 at x2\n", ":6:"},
     };
     for (const Case& c : cases) {
         const auto source = dir / "bad.txt";

@@ -78,9 +78,14 @@ protected:
     // One second of sound reaches the file.
     void FeedSecond(const WaveFormat& format) {
         std::vector<uint8_t> second(format.avgBytesPerSec, 0x40);
-        for (int i = 0; i < 200 && wave.Device()->QueuedCount() == 0; ++i)
+        for (int i = 0; i < 1000 && wave.Device()->QueuedCount() == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto queued = wave.Device()->QueuedCount();
         ASSERT_EQ(wave.Device()->Deliver(second.data(), second.size()), second.size());
+        // The worker has written the second once it queues the buffer again; a busy
+        // machine may take a while.
+        for (int i = 0; i < 1000 && wave.Device()->QueuedCount() < queued; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     std::string Ini(const char* section, const char* key) {
         char buffer[300] = {};

@@ -73,6 +73,16 @@ TEST(FirstRunScan, WithNoStationAnywherePutsEveryChannelInTheList) {
     EXPECT_EQ(f.tuner->CurrentChannel(), 1);
 }
 
+TEST(FirstRunScan, WithNoStationAnywhereLeavesPlaceholderRecordsOut) {
+    ScanFixture f;
+    f.tuner->SetFrequency(1, 0.0f);  // a channel number the plan does not have
+    CChannelScanner scanner(*f.tuner, f.host);
+    RecordingAutoScanView view;
+    scanner.FirstRunScan(ScanSources::Air, view);
+    EXPECT_EQ(f.InList(kSourceAir), Range(2, 9));
+    EXPECT_EQ(f.tuner->CurrentChannel(), 2);
+}
+
 TEST(FirstRunScan, StopLeavesTheUntestedChannelsAsTheyWere) {
     ScanFixture f;
     f.driver.stationsMHz = {ScanFixture::AirMHz(3)};
