@@ -4,39 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/driver/velt_driver.h"
+#include "common/driver/fake_velt_driver.h"
 #include "tv/channels/tuner_ctrl.h"
 
 namespace {
-
-class NullDriver : public zem::IVeltDriver {
-public:
-    int HWInit() override { return 1; }
-    void Free() override {}
-    void I2CWriteDWord(uint8_t, uint16_t, uint16_t) override {}
-    void GetTVTunerStatusByte(uint8_t* s) override { *s = 0; }
-    int GetDecoderStatusByte(uint8_t* s) override {
-        *s = 0;
-        return 0;
-    }
-    void Delay(int) override {}
-    void SetSoundSource(int) override {}
-    void SetTVSoundMode(int) override {}
-    uint8_t GetTVSoundMode() override { return 0; }
-    int IsTVStereo() override { return 0; }
-    void SetSoundSeparationValue(int) override {}
-    void NICAMInit() override {}
-    void FMInitial() override {}
-    void SetFMSoundMode(int) override {}
-    void SetFMTuning(int, int) override {}
-    uint8_t FMStereoLevel() override { return 3; }
-    int IsFMStereo() override { return 0; }
-    int IsFMTuned() override { return 0; }
-    uint8_t GetRemoteFlag() override { return 0; }
-    void SetRemoteFlag(uint8_t, int) override {}
-    int IsRemoteDataReady() override { return 0; }
-    uint8_t GetRemoteData() override { return 0; }
-};
 
 class NullProfile : public zem::ITunerProfile {
 public:
@@ -81,7 +52,7 @@ std::vector<uint8_t> SmallTable() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<uint8_t> table = SmallTable();
-    NullDriver driver;
+    zem::testing::CFakeVeltDriver driver;
     NullProfile profile;
     NullMessages messages;
     NullPassword password;
