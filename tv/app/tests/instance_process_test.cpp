@@ -16,6 +16,7 @@
 #include "platform/bus/dbus_bus.h"
 #include "platform/bus/testing/child_process.h"
 #include "platform/bus/testing/private_session_bus.h"
+#include "tv/app/tests/installed_suite.h"
 
 namespace zem::tv {
 namespace {
@@ -136,6 +137,7 @@ TEST_F(TvInstanceTest, RunningCdPlayerEndsTheStartSilently) {
 }
 
 TEST_F(TvInstanceTest, TwoRealInstancesKeepTheFirstAndCloseOnRequest) {
+    ASSERT_TRUE(testing::InstallSuite());
     auto first = StartTv();
     ASSERT_TRUE(
         WaitFor([&] { return bus.FindWindowA(nullptr, ids::kTvProgram.title) != platform::bus::kNoWindow; }));

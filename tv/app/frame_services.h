@@ -1,0 +1,55 @@
+// What the main frame asks of its window and of the program's other windows, behind
+// small interfaces so the frame's behaviour runs with fakes and a manual clock.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/message_box.h"
+#include "tv/app/frame_geometry.h"
+
+namespace zem {
+class CTunerCtrl;
+}
+
+namespace zem::tv {
+
+// The frame's top-level window.
+class IFrameWindow {
+public:
+    virtual ~IFrameWindow() = default;
+    virtual Size ScreenSize() = 0;
+    virtual int ScreenDepth() = 0;  // bits per pixel
+    virtual void SetClientRect(Point position, Size client) = 0;
+    virtual Point ClientPosition() = 0;
+    virtual Size ClientSize() = 0;
+    virtual void SetSizeLimits(const SizeLimits& limits) = 0;
+    virtual void SetFullScreen(bool on) = 0;
+    // Shows and repaints the window.
+    virtual void ShowFrame() = 0;
+    // Closes the window; the frame's Destroy follows from the window's close.
+    virtual void RequestClose() = 0;
+    // The owner of the video window, and the owner of message boxes.
+    virtual platform::NativeWindow* Native() = 0;
+};
+
+// The other windows and hand-overs of the start-up and the menu. The defaults do
+// nothing, for a program (or test) without them.
+class IFrameShell {
+public:
+    virtual ~IFrameShell() = default;
+    virtual void ShowSplash() {}
+    virtual void CloseSplash() {}
+    // Keeps the screen awake while the program runs, and gives the settings back.
+    virtual void SavePowerSettings() {}
+    virtual void RestorePowerSettings() {}
+    // The first-run Auto Scan dialog, modal.
+    virtual void RunAutoScan(CTunerCtrl&) {}
+    // The EPG dialog, modal.
+    virtual void RunEpgDialog() {}
+    // Opens a page with the system's "open" action.
+    virtual void OpenPage(const std::string&) {}
+    // The panel's clock (the panel comes with the control panel).
+    virtual void ShowTime(int /*hour*/, int /*minute*/, int /*second*/) {}
+};
+
+}  // namespace zem::tv

@@ -1,0 +1,103 @@
+// The real TV program end to end: installed keys in a private settings folder, the
+// virtual card in a private runtime folder, a private bus. The window appears on the
+// bus, the card is tuned to a station whose picture the preview shows, and a close
+// request ends the program with its keys written.
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDBusConnection>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include "common/ids/ids.h"
+#include "common/settings/settings.h"
+#include "common/testing/temp_dir.h"
+#include "platform/bus/dbus_bus.h"
+#include "platform/bus/testing/child_process.h"
+#include "platform/bus/testing/private_session_bus.h"
+#include "tv/app/tests/installed_suite.h"
+#include "vcard/model/broadcast_model.h"
+#include "vcard/state/card_state.h"
+
+namespace zem::tv {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+TEST(TvProgramEndToEnd, ShowsTheTunedStationAndSavesItsKeysOnClose) {
+    zem::testing::PrivateSessionBus daemon;
+    ASSERT_TRUE(daemon.ok());
+    int argc = 1;
+    char name[] = "zem_tv_program_e2e_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    platform::bus::CDBusMessageBus bus(QDBusConnection::sessionBus());
+
+    zem::testing::PrivateSuiteDirs dirs;
+    ASSERT_TRUE(testing::InstallSuite());
+    WriteInt("MAINFRM_INFO", "VideoBuffer", 2);
+    WriteInt("TVInfo", "ChAir", 4);  // E5, where the country's first station sends
+    WriteString("TVInfo", "TVSystem", "PALBG");
+    const std::string grab = (dirs.root() / "grab.ppm").string();
+    zem::testing::ScopedEnv grabEnv("ZEMTUVO_TEST_GRAB", grab);
+
+    zem::testing::ChildProcess tv({std::string(std::getenv("ZEM_BIN_DIR")) + "/Zemtuvo"});
+    ASSERT_TRUE(tv.Started());
+    ASSERT_TRUE(WaitFor([&] { return bus.FindWindowA(nullptr, ids::kTvProgram.title) != platform::bus::kNoWindow; }));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(grab); })) << "no picture was shown";
+
+    // The card is tuned to a station of the country, not to snow.
+    auto card = vcard::CCardState::Open();
+    ASSERT_NE(card, nullptr);
+    const vcard::CCardSnapshot snapshot = card->Read();
+    const vcard::CBroadcastModel model = vcard::CBroadcastModel::Load();
+    const vcard::CCountry* country = model.FindCountry("West Europe(PALBG)");
+    ASSERT_NE(country, nullptr);
+    const auto reception = vcard::CBroadcastModel::ReceiveTV(*country, snapshot.m_divider, snapshot.m_bandWord);
+    ASSERT_NE(reception.m_station, nullptr) << "tuned to " << snapshot.m_tunedKHz << " kHz";
+    EXPECT_EQ(reception.m_station->m_name, "Erstes Land");
+    EXPECT_EQ(snapshot.m_soundSource, 3) << "the tuner's sound";
+
+    // The picture the preview showed: PAL buffer size, and not one flat colour.
+    std::ifstream in(grab, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(width, 352);
+    EXPECT_EQ(height, 288);
+    std::vector<char> pixels(static_cast<size_t>(width) * height * 3);
+    in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+    ASSERT_TRUE(in);
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels[0]), static_cast<long>(pixels.size()));
+
+    bus.PostMessageA(bus.FindWindowA(nullptr, ids::kTvProgram.title), ids::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return !tv.Running(); }));
+    EXPECT_EQ(tv.ExitCode(), 0);
+    EXPECT_EQ(ReadString("OVERLAY", "FlipHorizontal", ""), "1");
+    EXPECT_EQ(ReadString("APPLICATION_INFO", "SleepTime", ""), "0");
+    EXPECT_EQ(ReadString("MAINFRM_INFO", "DisplayStyle", ""), "1");
+    EXPECT_EQ(ReadInt("MAINFRM_INFO", "BUFFER_WIDTH", 0), 352);
+    EXPECT_EQ(ReadInt("MAINFRM_INFO", "BUFFER_HEIGHT", 0), 288);
+    EXPECT_EQ(ReadInt("MAINFRM_INFO", "MainFrmPos_right", 0), 397);
+    EXPECT_EQ(ReadInt("MAINFRM_INFO", "MainFrmPos_bottom", 0), 350);
+    EXPECT_EQ(ReadInt("EPG", "EnableEPG", -1), 1);
+    EXPECT_EQ(ReadInt("TVInfo", "ChAir", 0), 4) << "the tuner object saved its keys";
+}
+
+}  // namespace
+}  // namespace zem::tv

@@ -1,0 +1,399 @@
+// The main frame over the virtual card's driver library and capture device, with a
+// fake window, a manual clock, answered message boxes and an in-process bus.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "common/ids/ids.h"
+#include "common/settings/settings.h"
+#include "common/testing/temp_dir.h"
+#include "platform/bus/in_process_bus.h"
+#include "platform/clock/manual_clock.h"
+#include "platform/media/filters/frame_converter.h"
+#include "platform/mixer/fake_mixer.h"
+#include "tv/app/tv_frame.h"
+#include "tv/ui/toolkit/input_suspended.h"
+#include "vcard/capture/virtual_capture.h"
+
+namespace zem::tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeWindow : public IFrameWindow {
+public:
+    Size screen{1024, 768};
+    int depth = 32;
+    Point position;
+    Size client;
+    SizeLimits limits;
+    bool shown = false;
+    bool fullScreen = false;
+    int closeRequests = 0;
+
+    Size ScreenSize() override { return screen; }
+    int ScreenDepth() override { return depth; }
+    void SetClientRect(Point p, Size c) override {
+        position = p;
+        client = c;
+    }
+    Point ClientPosition() override { return position; }
+    Size ClientSize() override { return fullScreen ? screen : client; }
+    void SetSizeLimits(const SizeLimits& l) override { limits = l; }
+    void SetFullScreen(bool on) override { fullScreen = on; }
+    void ShowFrame() override { shown = true; }
+    void RequestClose() override { ++closeRequests; }
+    platform::NativeWindow* Native() override { return nullptr; }
+};
+
+class FakeShell : public IFrameShell {
+public:
+    std::vector<std::string> calls;
+    bool suspendedDuringScan = false;
+    void ShowSplash() override { calls.push_back("splash"); }
+    void CloseSplash() override { calls.push_back("close splash"); }
+    void SavePowerSettings() override { calls.push_back("save power"); }
+    void RestorePowerSettings() override { calls.push_back("restore power"); }
+    // The scan finds one station: the only channel left in the list.
+    int foundChannel = 0;
+    void RunAutoScan(CTunerCtrl& tuner) override {
+        calls.push_back("auto scan");
+        suspendedDuringScan = ::tv::ui::IsInputSuspended();
+        for (int n = 1; n <= tuner.HighestChannel(); ++n) tuner.SetInList(n, n == foundChannel);
+    }
+    void RunEpgDialog() override { calls.push_back(::tv::ui::IsInputSuspended() ? "epg (suspended)" : "epg"); }
+    void OpenPage(const std::string& path) override { calls.push_back("open " + path); }
+};
+
+class NoPassword : public IPasswordPrompt {
+public:
+    std::optional<std::string> AskPassword(int) override { return std::nullopt; }
+};
+
+// Answers every box with its first button unless told otherwise, and records them.
+class RecordingBoxes : public platform::IMessageBox {
+public:
+    std::vector<std::string> texts;
+    std::vector<int> answers;  // consumed in order; then IDOK / IDNO
+    int Show(platform::NativeWindow*, std::string_view text, const char*, unsigned type) override {
+        texts.emplace_back(text);
+        if (!answers.empty()) {
+            const int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        }
+        return (type & platform::MB_TYPEMASK) == platform::MB_YESNO ? platform::IDNO : platform::IDOK;
+    }
+};
+
+class TvFrameTest : public ::testing::Test {
+public:
+    zem::testing::PrivateSuiteDirs dirs;
+    fs::path app = dirs.root() / "app";
+    platform::ManualClock clock;
+    RecordingBoxes boxes;
+    platform::bus::CInProcessBus bus;
+    platform::media::CMediaSystem media;
+    platform::mixer::testing::FakeMixerSystem mixers;
+    NoPassword password;
+    FakeShell shell;
+    FakeWindow window;
+
+    void SetUp() override {
+        WriteFiles();
+        vcard::VirtualCardOptions options;
+        vcard::RegisterVirtualCard(media, options);
+    }
+    void WriteFiles() {
+        VeltDriver().Free();  // the card reads its settings when it opens
+        fs::remove_all(app);
+        fs::create_directories(app);
+        fs::copy_file(fs::path(std::getenv("ZEM_BIN_DIR")) / "../share/zemtuvo/FREQ.tbl", app / "FREQ.tbl");
+        std::ofstream(dirs.config() + "/Zemtuvo.ini")
+            << "[APPLICATION_INFO]\nPATH_NAME=" << app.string() << "\nPATH=" << app.string()
+            << "\n[TVInfo]\nCountryName=West Europe(PALBG)\nTVSystem=PALBG\nIsAutoScan=0\n"
+               "[EPG]\nETS=2\n";
+    }
+    void TearDown() override { VeltDriver().Free(); }
+
+    std::unique_ptr<CTVFrame> MakeFrame() {
+        return std::make_unique<CTVFrame>(
+            FrameServices{clock, boxes, bus, VeltDriver(), media, mixers, password, shell}, window);
+    }
+    // Start-up as the application object runs it.
+    std::unique_ptr<CTVFrame> Start(EStartMode mode = EStartMode::Tv) {
+        auto frame = MakeFrame();
+        EXPECT_TRUE(frame->Create());
+        frame->Show();
+        frame->StartChannels();
+        frame->CarryOut(mode);
+        return frame;
+    }
+    static int Key(const char* section, const char* key) { return ReadInt(section, key, -999); }
+};
+
+TEST_F(TvFrameTest, StartsWithTheVirtualCardAndShowsTheTunedStation) {
+    auto frame = Start();
+    ASSERT_NE(frame->Tuner(), nullptr);
+    ASSERT_NE(frame->Capture(), nullptr);
+    EXPECT_EQ(frame->Capture()->State(), kPreviewRunning);
+    EXPECT_EQ(frame->Capture()->GetTVFormat(), 4) << "PALBG from [TVInfo] TVSystem";
+    EXPECT_TRUE(window.shown);
+    // No buffer stored: index 2 of the PAL column, and the framed window around it.
+    EXPECT_EQ(frame->Buffer(), (Size{352, 288}));
+    EXPECT_EQ(window.client, (Size{397, 350}));
+    EXPECT_EQ(window.position, (Point{50, 50}));
+    EXPECT_TRUE(clock.IsTimerSet(frame.get(), kHousekeepingTimer));
+    EXPECT_NE(frame->Tuner()->Divider(), kDetunedDivider) << "the current channel was tuned";
+    EXPECT_FALSE(::tv::ui::IsInputSuspended());
+    EXPECT_EQ(shell.calls, (std::vector<std::string>{"save power", "splash", "close splash"}));
+
+    const size_t stride = platform::media::Bitmap24Stride(352);
+    std::vector<uint8_t> picture(stride * 288, 0);
+    ASSERT_TRUE(frame->Capture()->GrabFrame(picture.data(), picture.size(), 352, 288));
+    EXPECT_NE(std::count(picture.begin(), picture.end(), 0), static_cast<long>(picture.size()));
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+}
+
+TEST_F(TvFrameTest, HardwareFailuresLeaveTheFrameRunningWithoutPicture) {
+    struct Case {
+        const char* name;
+        std::function<void(TvFrameTest&)> arrange;
+        bool expectMessage;
+    };
+    const Case cases[] = {
+        {"no card", [](TvFrameTest&) { setenv("ZEMTUVO_VCARD", "absent", 1); }, false},
+        {"no FREQ.tbl", [](TvFrameTest& t) { fs::remove(t.app / "FREQ.tbl"); }, true},
+        {"no settings file", [](TvFrameTest& t) { fs::remove(t.dirs.config() + "/Zemtuvo.ini"); }, true},
+        {"no preview",
+         [](TvFrameTest& t) { t.media.Faults().FailAt("CreateFilterGraph", platform::E_FAIL, 0, true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFiles();
+        boxes.texts.clear();
+        shell.calls.clear();
+        c.arrange(*this);
+        auto frame = Start();
+        unsetenv("ZEMTUVO_VCARD");
+        media.Faults().Clear();
+        EXPECT_EQ(frame->Tuner(), nullptr);
+        EXPECT_EQ(frame->Capture(), nullptr);
+        EXPECT_TRUE(window.shown);
+        EXPECT_EQ(boxes.texts.empty(), !c.expectMessage);
+        EXPECT_EQ(shell.calls.back(), "close splash");
+        EXPECT_TRUE(clock.IsTimerSet(frame.get(), kHousekeepingTimer));
+        clock.Advance(1000);  // the timer runs without tuner
+        frame->OnMenuCommand(kCmdBufferSize4);
+        EXPECT_EQ(frame->SizeIndex(), 4);
+        frame->Destroy();
+    }
+}
+
+TEST_F(TvFrameTest, FirstRunScanRunsOnceWithInputSuspended) {
+    WriteString("TVInfo", "IsAutoScan", "1");
+    shell.foundChannel = 7;
+    {
+        auto frame = Start();
+        EXPECT_NE(std::find(shell.calls.begin(), shell.calls.end(), "auto scan"), shell.calls.end());
+        EXPECT_TRUE(shell.suspendedDuringScan);
+        EXPECT_FALSE(::tv::ui::IsInputSuspended());
+        EXPECT_EQ(Key("TVInfo", "IsAutoScan"), 0);
+        EXPECT_EQ(frame->Tuner()->CurrentChannel(), 7) << "advanced to the channel found";
+        EXPECT_FALSE(frame->Tuner()->IsMuted());
+    }
+    shell.calls.clear();
+    auto second = Start();
+    EXPECT_EQ(std::find(shell.calls.begin(), shell.calls.end(), "auto scan"), shell.calls.end());
+}
+
+TEST_F(TvFrameTest, CommandLineStartModesAreRecorded) {
+    const std::pair<EStartMode, int> cases[] = {{EStartMode::Tv, kPanelTvTuner},
+                                                {EStartMode::Record, kPanelVcrTuner},
+                                                {EStartMode::Vcr, kPanelVcrTuner},
+                                                {EStartMode::Fm, kPanelFm},
+                                                {EStartMode::FmRecord, kPanelFm}};
+    for (const auto& [mode, panel] : cases) {
+        auto frame = Start(mode);
+        EXPECT_EQ(frame->RequestedStartMode(), mode);
+        EXPECT_EQ(frame->PanelMode(), panel);
+        if (panel == kPanelVcrTuner) {
+            EXPECT_EQ(window.limits.maximum, frame->Buffer()) << "VCR: fixed size";
+        }
+    }
+}
+
+TEST_F(TvFrameTest, SleepTimeClosesAfterAMinuteUnlessInputIsSuspended) {
+    WriteInt("APPLICATION_INFO", "SleepTime", 60);
+    auto frame = Start();
+    clock.Advance(59'800);
+    EXPECT_EQ(window.closeRequests, 0);
+    clock.Advance(300);
+    EXPECT_EQ(window.closeRequests, 1);
+    frame->Destroy();
+    EXPECT_EQ(Key("APPLICATION_INFO", "SleepTime"), 0);
+
+    WriteInt("APPLICATION_INFO", "SleepTime", 60);
+    window.closeRequests = 0;
+    auto scanning = Start();
+    ::tv::ui::SetInputSuspended(true);
+    clock.Advance(61'000);
+    ::tv::ui::SetInputSuspended(false);
+    clock.Advance(120'000);
+    EXPECT_EQ(window.closeRequests, 0) << "the sleep time was dropped";
+    EXPECT_FALSE(scanning->SleepTimer().Active());
+}
+
+TEST_F(TvFrameTest, DisplayPropertiesWindowIsAskedAboutOnce) {
+    auto frame = Start();
+    std::vector<int> got;
+    auto display = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kDisplayProperties.title,
+                                                                [](unsigned, std::uintptr_t, std::intptr_t) {
+                                                                    return std::intptr_t{0};
+                                                                },
+                                                                {}});
+    clock.Advance(1000);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("VGA Display Mode"), std::string::npos);
+    EXPECT_EQ(window.closeRequests, 0);
+    display.Reset();
+    clock.Advance(200);
+    display = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kDisplayProperties.title,
+                                                           [](unsigned, std::uintptr_t, std::intptr_t) {
+                                                               return std::intptr_t{0};
+                                                           },
+                                                           {}});
+    boxes.answers = {platform::IDYES};
+    clock.Advance(1000);
+    EXPECT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(window.closeRequests, 1);
+}
+
+TEST_F(TvFrameTest, SizeCommandsFollowTheCycleAndTheFrame) {
+    auto frame = Start();
+    frame->SetBufferSize(kNextBufferIndex);
+    EXPECT_EQ(frame->SizeIndex(), 4);
+    EXPECT_EQ(window.client, (Size{704 + 45, 576 + 62}));
+    window.position = {-200, -5};
+    frame->SetBufferSize(kNextBufferIndex);
+    EXPECT_EQ(frame->SizeIndex(), 5);
+    EXPECT_EQ(window.position, (Point{0, 0}));
+    frame->SetBufferSize(kNextBufferIndex);
+    EXPECT_EQ(frame->SizeIndex(), 1);
+    EXPECT_EQ(window.client, (Size{240 + 45, 176 + 62}));
+    EXPECT_EQ(frame->Capture()->State(), kPreviewRunning);
+
+    frame->SetFramed(false);
+    EXPECT_EQ(window.client, (Size{240, 176}));
+    EXPECT_EQ(window.limits.minimum, (Size{160, 120}));
+    frame->SetBufferSize(kNextBufferIndex);
+    EXPECT_EQ(frame->SizeIndex(), 2);
+    EXPECT_EQ(window.client, (Size{352, 288}));
+
+    frame->SetFullScreen(true);
+    EXPECT_TRUE(window.fullScreen);
+    frame->SetFullScreen(false);
+    EXPECT_EQ(window.client, (Size{352, 288}));
+    EXPECT_FALSE(frame->Framed());
+}
+
+TEST_F(TvFrameTest, MenuFollowsTheGuideSettingsAndItsCommandsAct) {
+    auto frame = Start();
+    auto menu = frame->Menu();
+    ASSERT_EQ(menu.size(), 7u);
+    EXPECT_EQ(menu[1].text, "352 x 288");
+    EXPECT_TRUE(menu[1].checked);
+    EXPECT_TRUE(menu[5].checked) << "EPG Enable defaults to 1 where the guide exists";
+    frame->OnMenuCommand(kCmdEpgEnable);
+    EXPECT_FALSE(frame->EnableEpg());
+    frame->OnMenuCommand(kCmdEpgInfo);
+    EXPECT_EQ(shell.calls.back(), "epg (suspended)");
+    EXPECT_FALSE(::tv::ui::IsInputSuspended());
+
+    auto teletext = bus.RegisterWindow(platform::bus::WindowSpec{
+        "", ids::kTeletextViewer.title, [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; }, {}});
+    frame->OnMenuCommand(kCmdEpgInfo);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("Teletext application"), std::string::npos);
+
+    WriteInt("iEPG", "Support", 1);
+    menu = frame->Menu();
+    ASSERT_EQ(menu.size(), 6u);
+    EXPECT_EQ(menu[5].text, "iEPG");
+    frame->OnMenuCommand(kCmdIepg);
+    EXPECT_NE(shell.calls.back().find("TitanTV.htm"), std::string::npos);
+}
+
+TEST_F(TvFrameTest, ShutdownTellsTheNeighboursAndWritesEveryKey) {
+    std::vector<std::pair<unsigned, std::uintptr_t>> album;
+    std::vector<std::pair<unsigned, std::uintptr_t>> teletext;
+    auto recorder = [](std::vector<std::pair<unsigned, std::uintptr_t>>& got) {
+        return [&got](unsigned m, std::uintptr_t w, std::intptr_t) {
+            got.emplace_back(m, w);
+            return std::intptr_t{1};
+        };
+    };
+    auto a = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kAlbum.title, recorder(album), {}});
+    auto t = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kTeletextViewer.title, recorder(teletext), {}});
+    WriteInt("APPLICATION_INFO", "SleepTime", 600);
+    WriteInt("HW_INFO", "VOLUME_NUMBER", 12);
+    auto frame = Start();
+    frame->SetBufferSize(4);
+    frame->SetFramed(false);
+    window.position = {120, 80};
+    frame->OnMenuCommand(kCmdEpgEnable);
+    CTunerCtrl* tuner = frame->Tuner();
+    ASSERT_NE(tuner, nullptr);
+    frame->Destroy();
+    bus.PumpMessages();
+
+    EXPECT_EQ(album, (std::vector<std::pair<unsigned, std::uintptr_t>>{{ids::kMsgTvShutdown, 0}}));
+    EXPECT_EQ(teletext, (std::vector<std::pair<unsigned, std::uintptr_t>>{{ids::kMsgTeletextTuned, 255}}));
+    EXPECT_EQ(frame->Tuner(), nullptr);
+    EXPECT_EQ(frame->Capture(), nullptr);
+    EXPECT_EQ(clock.ActiveTimerCount(), 0u);
+    EXPECT_EQ(shell.calls.back(), "restore power");
+    const std::pair<const char*, int> keys[] = {
+        {"APPLICATION_INFO/SleepTime", 0}, {"HW_INFO/VIDEO_SOURCE", 0},      {"HW_INFO/AudioSwitch", 0},
+        {"HW_INFO/VOLUME_NUMBER", 12},     {"MAINFRM_INFO/DisplayStyle", 0}, {"OVERLAY/FlipHorizontal", 1},
+        {"EPG/EnableEPG", 0},              {"MAINFRM_INFO/LastPannelMode", 0}, {"MAINFRM_INFO/VideoBuffer", 4},
+        {"MAINFRM_INFO/BUFFER_WIDTH", 704}, {"MAINFRM_INFO/BUFFER_HEIGHT", 576}, {"MAINFRM_INFO/ColorFormat", 2},
+        {"MAINFRM_INFO/MainFrmPos_left", 120}, {"MAINFRM_INFO/MainFrmPos_top", 80},
+        {"MAINFRM_INFO/MainFrmPos_right", 704}, {"MAINFRM_INFO/MainFrmPos_bottom", 576},
+        {"TVInfo/IsAutoScan", 0},
+    };
+    for (const auto& [path, value] : keys) {
+        const std::string p = path;
+        const std::string section = p.substr(0, p.find('/'));
+        EXPECT_EQ(Key(section.c_str(), p.substr(p.find('/') + 1).c_str()), value) << path;
+    }
+    frame->Destroy();  // a second call does nothing
+    EXPECT_EQ(album.size(), 1u);
+
+    // The next start is framed, with the stored client size and buffer.
+    window = FakeWindow{};
+    auto next = Start();
+    EXPECT_TRUE(next->Framed());
+    EXPECT_EQ(window.client, (Size{704, 576}));
+    EXPECT_EQ(next->Buffer(), (Size{704, 576}));
+}
+
+TEST_F(TvFrameTest, PositionSavedOnALargerScreenIsReset) {
+    WriteInt("MAINFRM_INFO", "MainFrmPos_left", 1800);
+    WriteInt("MAINFRM_INFO", "MainFrmPos_top", 200);
+    auto frame = Start();
+    EXPECT_EQ(window.position, (Point{0, 0}));
+}
+
+TEST_F(TvFrameTest, LowColourDepthIsReportedAndTheStartGoesOn) {
+    window.depth = 8;
+    auto frame = Start();
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_NE(boxes.texts[0].find("lower than 16 bit"), std::string::npos);
+    EXPECT_NE(frame->Capture(), nullptr);
+}
+
+}  // namespace
+}  // namespace zem::tv

@@ -1,0 +1,171 @@
+// The TV program's main frame: brings the hardware up in its creation (driver library,
+// tuner object with the frequency table and channel groups, capture object with the
+// preview graph, audio), restores the last channel, runs the 100 ms housekeeping timer
+// (clock, lock check, sleep time, display-settings watcher), keeps the window geometry
+// and video-buffer settings, and shuts everything down in order, saving its settings.
+// Plain C++: the window, the clock, the boxes and the bus are handed in.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/driver/velt_driver.h"
+#include "platform/bus/message_bus.h"
+#include "platform/clock/clock.h"
+#include "platform/media/media_system.h"
+#include "platform/mixer/mixer.h"
+#include "tv/app/command_line.h"
+#include "tv/app/frame_menu.h"
+#include "tv/app/frame_services.h"
+#include "tv/app/frame_settings.h"
+#include "tv/app/sleep_timer.h"
+#include "tv/capture/dsc.h"
+#include "tv/channels/platform_services.h"
+#include "tv/channels/tuner_ctrl.h"
+#include "tv/hardware/audio_routing.h"
+#include "tv/hardware/audio_settings.h"
+#include "tv/hardware/mixer_ctrl.h"
+#include "tv/hardware/sound_mode.h"
+#include "tv/hardware/sound_mode_poll.h"
+
+namespace zem::tv {
+
+inline constexpr unsigned kHousekeepingTimer = 0;
+inline constexpr unsigned kHousekeepingPeriodMs = 100;
+inline constexpr unsigned IDS_LOW_COLOR_DEPTH = 61948;
+inline constexpr unsigned IDS_CLOSE_FOR_DISPLAY = 62010;
+inline constexpr unsigned IDS_EPG_WITH_TELETEXT = 61954;
+inline constexpr const char* kComInitFailed = "COM initialization fail!";
+
+struct FrameServices {
+    platform::IClock& clock;
+    platform::IMessageBox& messages;
+    platform::bus::IMessageBus& bus;
+    IVeltDriver& driver;
+    platform::media::CMediaSystem& media;
+    platform::mixer::IMixerSystem& mixers;
+    IPasswordPrompt& password;
+    IFrameShell& shell;
+};
+
+class CTVFrame final : public ITunerHost, public IAudioStartupHost {
+public:
+    // Construction: reads the settings, chooses the buffer size when none is stored,
+    // checks the start position, reads the guide keys and keeps the screen awake.
+    CTVFrame(FrameServices services, IFrameWindow& window);
+    ~CTVFrame() override;
+    CTVFrame(const CTVFrame&) = delete;
+    CTVFrame& operator=(const CTVFrame&) = delete;
+
+    // Window creation: mixer, hardware start-up, colour settings, timer 0. False when
+    // the window cannot come up (COM could not be initialised); the program then ends.
+    bool Create();
+    // Shows the window, then the first-run scan and the channel restore when the tuner
+    // came up.
+    void Show();
+    void StartChannels();
+    // Carries out the command line's start mode (the panel modes come with the panel).
+    void CarryOut(EStartMode mode);
+    // Shutdown, when the window is destroyed; runs once.
+    void Destroy();
+
+    // Timer 0.
+    void OnTimer();
+    // The window's client area changed (moved or resized by the user).
+    void OnClientChanged();
+    // Right-click menu.
+    std::vector<FrameMenuItem> Menu() const;
+    void OnMenuCommand(unsigned id);
+    // Size index 0-5, or 9 for the next of the cycle.
+    void SetBufferSize(int index);
+    void SetFramed(bool framed);
+    void SetFullScreen(bool on);
+    void OnResumeFromSuspend();
+    // The control panel's click keeps the program open.
+    void ClearSleepTime() { m_sleep.Clear(); }
+
+    // State for the window and tests.
+    CTunerCtrl* Tuner() { return m_pTuner.get(); }
+    CDSC* Capture() { return m_pDSC.get(); }
+    CMixerCtrl& Mixer() { return m_mixer; }
+    EStartMode RequestedStartMode() const { return m_startMode; }
+    int PanelMode() const { return m_nPanelMode; }
+    bool Framed() const { return m_bFramed; }
+    bool FullScreen() const { return m_bFullScreen; }
+    bool Closing() const { return m_bClosing; }
+    int SizeIndex() const { return m_nVideoBuffer; }
+    Size Buffer() const { return m_buffer; }
+    int ColorFormat() const { return m_nColorFormat; }
+    int Standard() const;
+    bool EnableEpg() const { return m_bEnableEpg; }
+    const CSleepTimer& SleepTimer() const { return m_sleep; }
+    SizeLimits Limits() const;
+    const std::string& AppDir() const { return m_settings.m_strAppDir; }
+
+    // ITunerHost
+    int CaptureStandard() override;
+    void ReselectTunerInput() override;
+    bool VideoSourceIsTuner() override { return m_nVideoSource == 0; }
+    int UnmutedSoundSource() override;
+    void SetInputSuspended(bool on) override;
+
+    // IAudioStartupHost
+    bool IsMuted() override;
+    int VideoSource() override { return m_nVideoSource; }
+    void RouteCaptureAudio(int videoSource) override;
+    void MuteAgain() override;
+
+private:
+    void StartHardware();
+    bool StartPreview();
+    void StartAudio();
+    void ApplyColorSettings();
+    void PlaceVideo();
+    void ApplyLimits();
+    void AdvanceToListedChannel();
+    void RestoreChannel();
+    void WatchDisplayProperties();
+    int Ask(unsigned id, unsigned type);
+
+    FrameServices m_services;
+    IFrameWindow& m_window;
+    CProfileTunerProfile m_tunerProfile;
+    CPlatformMessageBox m_tunerMessages;
+    CFrameSettings m_settings;
+
+    int m_nVideoSource = 0;
+    int m_nVideoBuffer = 2;
+    Size m_buffer;
+    int m_nColorFormat = kColorFormatOverlay;
+    bool m_bFramed = true;
+    bool m_bFullScreen = false;
+    Point m_savedPosition;  // before full screen
+    Size m_savedClient;
+    bool m_bSavedFramed = true;
+    int m_nPanelMode = kPanelTvTuner;
+    bool m_bPanelExists = false;
+    int m_nEts = 0;
+    bool m_bEnableEpg = false;
+    bool m_bStereoDecoder = false;
+    EStartMode m_startMode = EStartMode::Tv;
+
+    CSleepTimer m_sleep;
+    int m_nLastSecond = -1;
+    bool m_bDisplayAsked = false;
+    bool m_bDisplayQuestionOpen = false;
+
+    bool m_bComInitialized = false;
+    bool m_bCreated = false;
+    bool m_bClosing = false;
+    bool m_bDestroyed = false;
+
+    CAudioSettings m_audio;
+    CMixerCtrl m_mixer;
+    std::unique_ptr<CTunerCtrl> m_pTuner;
+    std::unique_ptr<CDSC> m_pDSC;
+    std::unique_ptr<CSoundMode> m_pSoundMode;
+    std::unique_ptr<CSoundModePoll> m_pSoundPoll;
+};
+
+}  // namespace zem::tv

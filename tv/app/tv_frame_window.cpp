@@ -1,0 +1,133 @@
+#include "tv/app/tv_frame_window.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+#include "common/ids/ids.h"
+#include "platform/ui/qt_window.h"
+#include "tv/app/tv_frame.h"
+
+namespace zem::tv {
+
+CTVFrameWindow::CTVFrameWindow(platform::bus::IMessageBus& bus) : m_link(bus, *this) {
+    setWindowTitle(ids::kTvProgram.title);
+    setAttribute(Qt::WA_NativeWindow);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    m_bRegistered = m_link.Register();
+}
+
+CTVFrameWindow::~CTVFrameWindow() = default;
+
+Size CTVFrameWindow::ScreenSize() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return {1024, 768};
+    return {s->geometry().width(), s->geometry().height()};
+}
+
+int CTVFrameWindow::ScreenDepth() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->depth() : 32;
+}
+
+void CTVFrameWindow::SetClientRect(Point position, Size client) {
+    setGeometry(position.x, position.y, client.width, client.height);
+}
+
+Point CTVFrameWindow::ClientPosition() {
+    return {geometry().x(), geometry().y()};
+}
+
+Size CTVFrameWindow::ClientSize() {
+    return {width(), height()};
+}
+
+void CTVFrameWindow::SetSizeLimits(const SizeLimits& limits) {
+    setMinimumSize(limits.minimum.width, limits.minimum.height);
+    setMaximumSize(limits.maximum.width > 0 ? limits.maximum.width : QWIDGETSIZE_MAX,
+                   limits.maximum.height > 0 ? limits.maximum.height : QWIDGETSIZE_MAX);
+}
+
+void CTVFrameWindow::SetFullScreen(bool on) {
+    if (on) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        showFullScreen();
+        setCursor(Qt::BlankCursor);
+    } else {
+        unsetCursor();
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        showNormal();
+    }
+}
+
+void CTVFrameWindow::ShowFrame() {
+    show();
+    update();
+}
+
+void CTVFrameWindow::RequestClose() {
+    // Closed from the event loop, so a timer or bus handler that asks finishes first.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+platform::NativeWindow* CTVFrameWindow::Native() {
+    return platform::ToNativeWindow(this);
+}
+
+void CTVFrameWindow::BringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void CTVFrameWindow::closeEvent(QCloseEvent* event) {
+    if (m_pFrame) m_pFrame->Destroy();
+    m_link.Unregister();
+    event->accept();
+}
+
+void CTVFrameWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_pFrame) m_pFrame->OnClientChanged();
+}
+
+void CTVFrameWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (m_pFrame) m_pFrame->OnClientChanged();
+}
+
+void CTVFrameWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_pFrame || m_pFrame->Closing()) return;
+    if (m_pFrame->FullScreen()) {  // a right click leaves full screen
+        m_pFrame->SetFullScreen(false);
+        return;
+    }
+    QMenu menu(this);
+    for (const FrameMenuItem& item : m_pFrame->Menu()) {
+        if (item.id == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(item.text));
+        action->setData(item.id);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+    }
+    if (QAction* chosen = menu.exec(event->globalPos()); chosen && m_pFrame)
+        m_pFrame->OnMenuCommand(chosen->data().toUInt());
+}
+
+void CTVFrameWindow::mouseDoubleClickEvent(QMouseEvent*) {
+    if (m_pFrame) m_pFrame->SetFullScreen(!m_pFrame->FullScreen());
+}
+
+}  // namespace zem::tv
