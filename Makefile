@@ -23,12 +23,13 @@ build: bootstrap $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 install: build
-	cmake --install $(BUILD) >/dev/null
+	cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
 
 # Builds, installs under PREFIX, writes the installer's settings on first run
 # and starts the TV program with the virtual card.
 run: install
 	@[ -f "$(CONFIG)/Zemtuvo.ini" ] || "$(PREFIX)/bin/zemtuvo-setup"
+	@"$(PREFIX)/bin/regsvr" /s "$(PREFIX)/lib/zemtuvo/Kivline.so"
 	@scripts/run-with-bus.sh "$(PREFIX)/bin/Zemtuvo"
 
 # Builds and runs the whole test suite.
