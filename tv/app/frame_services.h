@@ -6,10 +6,12 @@
 
 #include "platform/ui/message_box.h"
 #include "tv/app/frame_geometry.h"
+#include "tv/ui/frame_face/frame_face.h"
 
 namespace zem {
 class CTunerCtrl;
-}
+class CStationIdentifier;
+}  // namespace zem
 
 namespace zem::tv {
 
@@ -24,6 +26,10 @@ public:
     virtual Size ClientSize() = 0;
     virtual void SetSizeLimits(const SizeLimits& limits) = 0;
     virtual void SetFullScreen(bool on) = 0;
+    virtual void Minimize() {}
+    // The skinned frame's buttons for the frame's state (framed, tuner, input) and the
+    // Mute button's lit look; a window without a face ignores it.
+    virtual void SetFace(const ::tv::ui::FaceMode& /*mode*/, bool /*muted*/) {}
     // Shows and repaints the window.
     virtual void ShowFrame() = 0;
     // Closes the window; the frame's Destroy follows from the window's close.
@@ -42,8 +48,8 @@ public:
     // Keeps the screen awake while the program runs, and gives the settings back.
     virtual void SavePowerSettings() {}
     virtual void RestorePowerSettings() {}
-    // The first-run Auto Scan dialog, modal.
-    virtual void RunAutoScan(CTunerCtrl&) {}
+    // The first-run Auto Scan dialog, modal; stations (may be null) names the channels found.
+    virtual void RunAutoScan(CTunerCtrl&, CStationIdentifier* /*stations*/) {}
     // The EPG dialog, modal.
     virtual void RunEpgDialog() {}
     // Opens a page with the system's "open" action.

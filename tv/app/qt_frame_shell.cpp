@@ -1,5 +1,6 @@
 #include "tv/app/qt_frame_shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QUrl>
@@ -10,9 +11,38 @@
 
 namespace zem::tv {
 
-void CQtFrameShell::RunAutoScan(CTunerCtrl& tuner) {
+CQtFrameShell::~CQtFrameShell() {
+    RestorePowerSettings();
+}
+
+void CQtFrameShell::ShowSplash() {
+    m_pSplash = std::make_unique<::tv::ui::CSplashWindow>(m_clock);
+    m_pSplash->show();
+    // The start-up that follows blocks the event loop: paint the first frame now.
+    QCoreApplication::processEvents();
+}
+
+void CQtFrameShell::CloseSplash() {
+    m_pSplash.reset();
+}
+
+void CQtFrameShell::SavePowerSettings() {
+    if (m_pPower) return;
+    m_pInhibitor = platform::MakeDBusScreenSaverInhibitor();
+    // No display-server settings backend on this platform: the session-bound inhibitor
+    // needs nothing restored after a crash.
+    m_pPower = std::make_unique<platform::CScreenPower>(m_pInhibitor.get(), nullptr,
+                                                        platform::DefaultPowerMarkerPath());
+    m_pPower->SaveAndSwitchOff();
+}
+
+void CQtFrameShell::RestorePowerSettings() {
+    if (m_pPower) m_pPower->Restore();
+}
+
+void CQtFrameShell::RunAutoScan(CTunerCtrl& tuner, CStationIdentifier* stations) {
     CEventLoopScanHost host;
-    CChannelScanner scanner(tuner, host);
+    CChannelScanner scanner(tuner, host, stations);
     CAutoScanDialog dialog(scanner, m_pOwner);
     dialog.exec();
 }

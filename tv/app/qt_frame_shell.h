@@ -1,22 +1,40 @@
-// The frame's other windows in the Qt program: the first-run Auto Scan dialog, the
-// password question, and opening pages with the system's action.
+// The frame's other windows in the Qt program: the splash window of the hardware
+// start-up, the first-run Auto Scan dialog, the password question, opening pages with
+// the system's action, and keeping the screen awake while the program runs.
 #pragma once
 
 #include <QWidget>
+#include <memory>
+
+#include "platform/clock/clock.h"
+#include "platform/power/screen_power.h"
 
 #include "tv/app/frame_services.h"
 #include "tv/channels/tuner_services.h"
+#include "tv/ui/splash/splash_window.h"
 
 namespace zem::tv {
 
 class CQtFrameShell final : public IFrameShell {
 public:
-    explicit CQtFrameShell(QWidget* owner) : m_pOwner(owner) {}
-    void RunAutoScan(CTunerCtrl& tuner) override;
+    CQtFrameShell(QWidget* owner, platform::IClock& clock) : m_pOwner(owner), m_clock(clock) {}
+    ~CQtFrameShell() override;
+    void ShowSplash() override;
+    void CloseSplash() override;
+    void SavePowerSettings() override;
+    void RestorePowerSettings() override;
+    void RunAutoScan(CTunerCtrl& tuner, CStationIdentifier* stations) override;
     void OpenPage(const std::string& path) override;
+
+    bool SplashShown() const { return m_pSplash != nullptr; }
+    const platform::CScreenPower* ScreenPower() const { return m_pPower.get(); }
 
 private:
     QWidget* m_pOwner;
+    platform::IClock& m_clock;
+    std::unique_ptr<::tv::ui::CSplashWindow> m_pSplash;
+    std::unique_ptr<platform::IScreenSaverInhibitor> m_pInhibitor;
+    std::unique_ptr<platform::CScreenPower> m_pPower;  // last: restores through m_pInhibitor
 };
 
 // "Confirm Password" for a locked channel.

@@ -8,8 +8,11 @@
 namespace zem::tv {
 
 CTvApp::CTvApp(platform::bus::IMessageBus& bus, std::string commandLine)
-    : m_bus(bus), m_strCommandLine(std::move(commandLine)), m_pClock(platform::MakeQtClock()),
-      m_pMessages(platform::MakeQtMessageBox()), m_pMixers(platform::mixer::MakeMixerSystem()) {
+    : m_bus(bus),
+      m_strCommandLine(std::move(commandLine)),
+      m_pClock(platform::MakeQtClock()),
+      m_pMessages(platform::MakeQtMessageBox()),
+      m_pMixers(platform::mixer::MakeMixerSystem()) {
     // The card's capture devices: the virtual card is the default card.
     vcard::RegisterVirtualCard(m_media);
 }
@@ -20,12 +23,12 @@ CTvApp::~CTvApp() {
 }
 
 bool CTvApp::InitInstance() {
-    m_pWindow = std::make_unique<CTVFrameWindow>(m_bus);
-    m_pShell = std::make_unique<CQtFrameShell>(m_pWindow.get());
+    m_pWindow = std::make_unique<CTVFrameWindow>(m_bus, *m_pClock);
+    m_pShell = std::make_unique<CQtFrameShell>(m_pWindow.get(), *m_pClock);
     m_pPassword = std::make_unique<CQtPasswordPrompt>(m_pWindow.get());
-    m_pFrame = std::make_unique<CTVFrame>(
-        FrameServices{*m_pClock, *m_pMessages, m_bus, VeltDriver(), m_media, *m_pMixers, *m_pPassword, *m_pShell},
-        *m_pWindow);
+    m_pFrame = std::make_unique<CTVFrame>(FrameServices{*m_pClock, *m_pMessages, m_bus, VeltDriver(), m_media,
+                                                        *m_pMixers, *m_pPassword, *m_pShell},
+                                          *m_pWindow);
     m_pWindow->SetFrame(m_pFrame.get());
     if (!m_pFrame->Create()) return false;
     m_pFrame->Show();

@@ -5,7 +5,9 @@
 #include "common/settings/settings.h"
 #include "platform/com/com.h"
 #include "platform/ui/string_table.h"
+#include "tv/capture/dsc_vps_source.h"
 #include "tv/channels/tv_standard.h"
+#include "tv/epg/station_codes/station_identifier.h"
 #include "tv/hardware/card_line_name.h"
 #include "tv/ui/toolkit/input_suspended.h"
 
@@ -20,7 +22,9 @@ constexpr Size kFullScreenBuffer{640, 480};
 }  // namespace
 
 CTVFrame::CTVFrame(FrameServices services, IFrameWindow& window)
-    : m_services(services), m_window(window), m_tunerMessages(services.messages),
+    : m_services(services),
+      m_window(window),
+      m_tunerMessages(services.messages),
       m_mixer(services.mixers, services.messages) {
     m_settings = LoadFrameSettings();
     if (m_settings.m_nSleepTime > 0) m_sleep.Start(m_settings.m_nSleepTime, m_services.clock.GetTickCount());
@@ -58,10 +62,12 @@ int CTVFrame::Standard() const {
 bool CTVFrame::Create() {
     m_window.SetClientRect(m_settings.m_position, m_settings.m_client);
     m_mixer.Open(CardLineName(), m_audio.m_nVolumeStep);
+    m_pVolume = std::make_unique<CVolumeCtrl>(m_mixer, m_audio.m_nVolumeStep);
     StartHardware();
     if (!m_bComInitialized) return false;
     ApplyColorSettings();
-    m_services.clock.SetTimer(this, kHousekeepingTimer, kHousekeepingPeriodMs, [this](unsigned) { OnTimer(); });
+    m_services.clock.SetTimer(this, kHousekeepingTimer, kHousekeepingPeriodMs,
+                              [this](unsigned) { OnTimer(); });
     m_bCreated = true;
     ApplyLimits();
     return true;
@@ -111,8 +117,8 @@ bool CTVFrame::StartPreview() {
 }
 
 void CTVFrame::StartAudio() {
-    m_pSoundMode = std::make_unique<CSoundMode>(m_services.driver, m_audio.m_nSoundType, m_audio.m_nAudioSwitch,
-                                                m_audio.m_bPollingDecoder);
+    m_pSoundMode = std::make_unique<CSoundMode>(m_services.driver, m_audio.m_nSoundType,
+                                                m_audio.m_nAudioSwitch, m_audio.m_bPollingDecoder);
     m_pSoundPoll = std::make_unique<CSoundModePoll>(m_services.clock, this, *m_pSoundMode, [] {});
     StartupAudio(m_services.driver, m_audio, *m_pSoundMode, *this);
     m_mixer.SetVolumeStep(m_audio.m_nVolumeStep);
@@ -146,7 +152,7 @@ void CTVFrame::StartChannels() {
     if (ReadInt(kTvInfo, "IsAutoScan", 1) == 1) {
         if (m_pSoundPoll) m_pSoundPoll->Stop();
         m_pTuner->Mute(true);
-        m_services.shell.RunAutoScan(*m_pTuner);
+        RunFirstScan();
         m_pTuner->Mute(false);
         if (m_pSoundPoll && m_audio.m_bPollingDecoder) m_pSoundPoll->Start();
         WriteString(kTvInfo, "IsAutoScan", "0");
@@ -161,6 +167,18 @@ void CTVFrame::StartChannels() {
         m_pTuner->SetLockCheck(true);
     }
     ::tv::ui::SetInputSuspended(false);
+}
+
+void CTVFrame::RunFirstScan() {
+    // With station codes on, the scan names the stations it finds from their VPS codes.
+    if (m_nEts != 2 || !m_pDSC) {
+        m_services.shell.RunAutoScan(*m_pTuner, nullptr);
+        return;
+    }
+    StationCodes codes;
+    CDscVpsSource vps(*m_pDSC);
+    CStationIdentifier stations(codes, vps, StationCodes::DefaultPath());
+    m_services.shell.RunAutoScan(*m_pTuner, &stations);
 }
 
 void CTVFrame::AdvanceToListedChannel() {
@@ -220,8 +238,9 @@ void CTVFrame::OnTimer() {
 
 void CTVFrame::WatchDisplayProperties() {
     if (m_bDisplayQuestionOpen) return;  // the timer keeps running under the box
-    const bool present = m_services.bus.FindWindowA(ids::kDisplayProperties.className,
-                                                    ids::kDisplayProperties.title) != platform::bus::kNoWindow;
+    const bool present =
+        m_services.bus.FindWindowA(ids::kDisplayProperties.className, ids::kDisplayProperties.title) !=
+        platform::bus::kNoWindow;
     if (!present) {
         m_bDisplayAsked = false;
         return;
@@ -344,6 +363,67 @@ SizeLimits CTVFrame::Limits() const {
 
 void CTVFrame::ApplyLimits() {
     if (!m_bFullScreen) m_window.SetSizeLimits(Limits());
+    UpdateFace();
+}
+
+::tv::ui::FaceMode CTVFrame::FaceMode() const {
+    ::tv::ui::FaceMode mode;
+    mode.framed = m_bFramed && !m_bFullScreen;
+    mode.timeShift = m_nPanelMode == ::tv::ui::kPanelModeTimeShift;
+    mode.externalInput = m_nVideoSource != 0;
+    mode.hasTuner = m_pTuner != nullptr;
+    return mode;
+}
+
+void CTVFrame::UpdateFace() {
+    m_window.SetFace(FaceMode(), IsMuted());
+}
+
+void CTVFrame::OnFaceCommand(::tv::ui::FaceCommand command) {
+    using ::tv::ui::FaceCommand;
+    if (m_bClosing) return;
+    switch (command) {
+        case FaceCommand::Minimize:
+            m_window.Minimize();
+            break;
+        case FaceCommand::FullScreenToggle:
+            SetFullScreen(!m_bFullScreen);
+            break;
+        case FaceCommand::Close:
+            m_window.RequestClose();
+            break;
+        case FaceCommand::PanelToggle:
+            break;
+        case FaceCommand::MuteToggle:
+            if (m_pTuner) m_pTuner->Mute(!m_pTuner->IsMuted());
+            UpdateFace();
+            break;
+        case FaceCommand::VolumeDown:
+            if (m_pVolume) m_pVolume->Down();
+            break;
+        case FaceCommand::VolumeUp:
+            if (m_pVolume) m_pVolume->Up();
+            break;
+        case FaceCommand::ChannelDown:
+        case FaceCommand::RepeatChannelDown:
+            StepChannel(-1);
+            break;
+        case FaceCommand::ChannelUp:
+        case FaceCommand::RepeatChannelUp:
+            StepChannel(1);
+            break;
+    }
+}
+
+bool CTVFrame::StepChannel(int direction) {
+    if (!m_pTuner || m_nVideoSource != 0) return false;
+    const int highest = m_pTuner->HighestChannel();
+    const int current = m_pTuner->CurrentChannel();
+    for (int step = 1; step < highest; ++step) {
+        const int n = ((current - 1 + direction * step) % highest + highest) % highest + 1;
+        if (m_pTuner->IsInList(n)) return m_pTuner->SelectChannel(n);
+    }
+    return false;
 }
 
 void CTVFrame::Destroy() {
@@ -357,7 +437,8 @@ void CTVFrame::Destroy() {
     if (m_pTuner && !m_pTuner->IsMuted()) m_pTuner->Mute(true);
 
     auto& bus = m_services.bus;
-    if (const auto album = bus.FindWindowA(ids::kAlbum.className, ids::kAlbum.title); album != platform::bus::kNoWindow)
+    if (const auto album = bus.FindWindowA(ids::kAlbum.className, ids::kAlbum.title);
+        album != platform::bus::kNoWindow)
         bus.SendMessageA(album, ids::kMsgTvShutdown, 0, 0);
     if (const auto teletext = bus.FindWindowA(ids::kTeletextViewer.className, ids::kTeletextViewer.title);
         teletext != platform::bus::kNoWindow)
@@ -379,7 +460,7 @@ void CTVFrame::Destroy() {
     FrameExitState exit;
     exit.videoSource = m_nVideoSource;
     exit.audioSwitch = m_audio.m_nAudioSwitch;
-    exit.volumeStep = m_audio.m_nVolumeStep;
+    exit.volumeStep = VolumeStep();
     exit.framed = framed;
     exit.enableEpg = m_bEnableEpg;
     exit.lastPanelMode = m_nPanelMode;

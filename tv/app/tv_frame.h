@@ -28,6 +28,8 @@
 #include "tv/hardware/mixer_ctrl.h"
 #include "tv/hardware/sound_mode.h"
 #include "tv/hardware/sound_mode_poll.h"
+#include "tv/hardware/volume_ctrl.h"
+#include "tv/ui/frame_face/frame_face.h"
 
 namespace zem::tv {
 
@@ -82,6 +84,12 @@ public:
     void SetFramed(bool framed);
     void SetFullScreen(bool on);
     void OnResumeFromSuspend();
+    // The skinned frame's buttons; the panel is not part of this program yet.
+    void OnFaceCommand(::tv::ui::FaceCommand command);
+    ::tv::ui::FaceMode FaceMode() const;
+    // The next (+1) or previous (-1) channel in the list, wrapping; false when none was tuned.
+    bool StepChannel(int direction);
+    int VolumeStep() const { return m_pVolume ? m_pVolume->Step() : m_audio.m_nVolumeStep; }
     // The control panel's click keeps the program open.
     void ClearSleepTime() { m_sleep.Clear(); }
 
@@ -123,6 +131,8 @@ private:
     void ApplyColorSettings();
     void PlaceVideo();
     void ApplyLimits();
+    void UpdateFace();
+    void RunFirstScan();
     void AdvanceToListedChannel();
     void RestoreChannel();
     void WatchDisplayProperties();
@@ -162,6 +172,7 @@ private:
 
     CAudioSettings m_audio;
     CMixerCtrl m_mixer;
+    std::unique_ptr<CVolumeCtrl> m_pVolume;
     std::unique_ptr<CTunerCtrl> m_pTuner;
     std::unique_ptr<CDSC> m_pDSC;
     std::unique_ptr<CSoundMode> m_pSoundMode;

@@ -8,12 +8,15 @@
 #include <QTimer>
 
 #include "common/ids/ids.h"
+#include "common/skin/skin_images.h"
 #include "platform/ui/qt_window.h"
 #include "tv/app/tv_frame.h"
 
 namespace zem::tv {
 
-CTVFrameWindow::CTVFrameWindow(platform::bus::IMessageBus& bus) : m_link(bus, *this) {
+CTVFrameWindow::CTVFrameWindow(platform::bus::IMessageBus& bus, platform::IClock& clock)
+    : m_link(bus, *this), m_face(*this, clock, skin::ReadShellFile(), this) {
+    setWindowFlag(Qt::FramelessWindowHint);
     setWindowTitle(ids::kTvProgram.title);
     setAttribute(Qt::WA_NativeWindow);
     QPalette black = palette();
@@ -68,6 +71,22 @@ void CTVFrameWindow::SetFullScreen(bool on) {
     }
 }
 
+void CTVFrameWindow::SetFace(const ::tv::ui::FaceMode& mode, bool muted) {
+    m_face.setGeometry(rect());
+    m_face.Face().SetMuted(muted);
+    m_face.Face().SetFullScreen(isFullScreen());
+    m_face.SetMode(mode);
+    m_face.setVisible(mode.framed);
+}
+
+void CTVFrameWindow::OnFaceCommand(::tv::ui::FaceCommand command) {
+    if (m_pFrame) m_pFrame->OnFaceCommand(command);
+}
+
+void CTVFrameWindow::OnFaceDrag(::tv::ui::Point topLeft) {
+    move(topLeft.x, topLeft.y);
+}
+
 void CTVFrameWindow::ShowFrame() {
     show();
     update();
@@ -97,6 +116,7 @@ void CTVFrameWindow::closeEvent(QCloseEvent* event) {
 
 void CTVFrameWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    m_face.setGeometry(rect());
     if (m_pFrame) m_pFrame->OnClientChanged();
 }
 

@@ -1,26 +1,35 @@
-// The main frame's Qt window: titled "Veltronix TV Tuner", found by the other programs
-// on the bus, the owner of the video window. It forwards its events (close, move,
-// resize, right click) to the frame and carries out what the frame asks of a window.
+// The main frame's Qt window: borderless, titled "Veltronix TV Tuner", found by the
+// other programs on the bus, the owner of the video window. Framed, the skinned face
+// fills it and the video lies inside the face's bars; frameless, only the video shows.
+// It forwards its events (close, move, resize, right click, face buttons and drags) to
+// the frame and carries out what the frame asks of a window.
 #pragma once
 
 #include <QWidget>
 
 #include "platform/bus/message_bus.h"
+#include "platform/clock/clock.h"
 #include "tv/app/frame_services.h"
 #include "tv/app/tv_window_link.h"
+#include "tv/ui/frame_face/frame_face_widget.h"
 
 namespace zem::tv {
 
 class CTVFrame;
 
-class CTVFrameWindow final : public QWidget, public IFrameWindow, public ITvWindow {
+class CTVFrameWindow final : public QWidget,
+                             public IFrameWindow,
+                             public ITvWindow,
+                             private ::tv::ui::IFrameFaceListener {
 public:
-    explicit CTVFrameWindow(platform::bus::IMessageBus& bus);
+    // The clock runs the face buttons' repeat.
+    CTVFrameWindow(platform::bus::IMessageBus& bus, platform::IClock& clock);
     ~CTVFrameWindow() override;
 
     // The frame whose events this window forwards (null: none yet, or gone).
     void SetFrame(CTVFrame* frame) { m_pFrame = frame; }
     bool Registered() const { return m_bRegistered; }
+    ::tv::ui::CFrameFaceWidget& FaceWidget() { return m_face; }
 
     // IFrameWindow
     Size ScreenSize() override;
@@ -30,6 +39,8 @@ public:
     Size ClientSize() override;
     void SetSizeLimits(const SizeLimits& limits) override;
     void SetFullScreen(bool on) override;
+    void Minimize() override { showMinimized(); }
+    void SetFace(const ::tv::ui::FaceMode& mode, bool muted) override;
     void ShowFrame() override;
     void RequestClose() override;
     platform::NativeWindow* Native() override;
@@ -46,9 +57,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void OnFaceCommand(::tv::ui::FaceCommand command) override;
+    void OnFaceDrag(::tv::ui::Point topLeft) override;
+
     CTVFrame* m_pFrame = nullptr;
     CTvWindowLink m_link;
     bool m_bRegistered = false;
+    ::tv::ui::CFrameFaceWidget m_face;  // a child: created before the video window, so below it
 };
 
 }  // namespace zem::tv

@@ -2,6 +2,8 @@
 // fake window, a manual clock, answered message boxes and an in-process bus.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,7 +15,11 @@
 #include "platform/clock/manual_clock.h"
 #include "platform/media/filters/frame_converter.h"
 #include "platform/mixer/fake_mixer.h"
+#include "tv/app/qt_frame_shell.h"
 #include "tv/app/tv_frame.h"
+#include "tv/app/tv_frame_window.h"
+#include "tv/epg/station_codes/station_identifier.h"
+#include "tv/hardware/card_line_name.h"
 #include "tv/ui/toolkit/input_suspended.h"
 #include "vcard/capture/virtual_capture.h"
 
@@ -58,12 +64,21 @@ public:
     void RestorePowerSettings() override { calls.push_back("restore power"); }
     // The scan finds one station: the only channel left in the list.
     int foundChannel = 0;
-    void RunAutoScan(CTunerCtrl& tuner) override {
+    bool stationsGiven = false;
+    bool stationsConnected = false;
+    void RunAutoScan(CTunerCtrl& tuner, CStationIdentifier* stations) override {
         calls.push_back("auto scan");
+        stationsGiven = stations != nullptr;
+        if (stations) {
+            stationsConnected = stations->Begin();
+            stations->End();
+        }
         suspendedDuringScan = ::tv::ui::IsInputSuspended();
         for (int n = 1; n <= tuner.HighestChannel(); ++n) tuner.SetInList(n, n == foundChannel);
     }
-    void RunEpgDialog() override { calls.push_back(::tv::ui::IsInputSuspended() ? "epg (suspended)" : "epg"); }
+    void RunEpgDialog() override {
+        calls.push_back(::tv::ui::IsInputSuspended() ? "epg (suspended)" : "epg");
+    }
     void OpenPage(const std::string& path) override { calls.push_back("open " + path); }
 };
 
@@ -168,7 +183,8 @@ TEST_F(TvFrameTest, HardwareFailuresLeaveTheFrameRunningWithoutPicture) {
         {"no FREQ.tbl", [](TvFrameTest& t) { fs::remove(t.app / "FREQ.tbl"); }, true},
         {"no settings file", [](TvFrameTest& t) { fs::remove(t.dirs.config() + "/Zemtuvo.ini"); }, true},
         {"no preview",
-         [](TvFrameTest& t) { t.media.Faults().FailAt("CreateFilterGraph", platform::E_FAIL, 0, true); }, true},
+         [](TvFrameTest& t) { t.media.Faults().FailAt("CreateFilterGraph", platform::E_FAIL, 0, true); },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +223,18 @@ TEST_F(TvFrameTest, FirstRunScanRunsOnceWithInputSuspended) {
     shell.calls.clear();
     auto second = Start();
     EXPECT_EQ(std::find(shell.calls.begin(), shell.calls.end(), "auto scan"), shell.calls.end());
+}
+
+// The station identifier over the capture object's slicer goes to the scan with codes on.
+TEST_F(TvFrameTest, FirstRunScanNamesStationsFromTheSlicerOnlyWithStationCodesOn) {
+    for (const int ets : {2, 0}) {
+        SCOPED_TRACE(ets);
+        WriteInt("EPG", "ETS", ets);
+        WriteString("TVInfo", "IsAutoScan", "1");
+        shell.stationsGiven = false;
+        auto frame = Start();
+        EXPECT_EQ(shell.stationsGiven, ets == 2);
+    }
 }
 
 TEST_F(TvFrameTest, CommandLineStartModesAreRecorded) {
@@ -249,22 +277,22 @@ TEST_F(TvFrameTest, SleepTimeClosesAfterAMinuteUnlessInputIsSuspended) {
 TEST_F(TvFrameTest, DisplayPropertiesWindowIsAskedAboutOnce) {
     auto frame = Start();
     std::vector<int> got;
-    auto display = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kDisplayProperties.title,
-                                                                [](unsigned, std::uintptr_t, std::intptr_t) {
-                                                                    return std::intptr_t{0};
-                                                                },
-                                                                {}});
+    auto display = bus.RegisterWindow(
+        platform::bus::WindowSpec{"",
+                                  ids::kDisplayProperties.title,
+                                  [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; },
+                                  {}});
     clock.Advance(1000);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("VGA Display Mode"), std::string::npos);
     EXPECT_EQ(window.closeRequests, 0);
     display.Reset();
     clock.Advance(200);
-    display = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kDisplayProperties.title,
-                                                           [](unsigned, std::uintptr_t, std::intptr_t) {
-                                                               return std::intptr_t{0};
-                                                           },
-                                                           {}});
+    display = bus.RegisterWindow(
+        platform::bus::WindowSpec{"",
+                                  ids::kDisplayProperties.title,
+                                  [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; },
+                                  {}});
     boxes.answers = {platform::IDYES};
     clock.Advance(1000);
     EXPECT_EQ(boxes.texts.size(), 2u);
@@ -312,8 +340,11 @@ TEST_F(TvFrameTest, MenuFollowsTheGuideSettingsAndItsCommandsAct) {
     EXPECT_EQ(shell.calls.back(), "epg (suspended)");
     EXPECT_FALSE(::tv::ui::IsInputSuspended());
 
-    auto teletext = bus.RegisterWindow(platform::bus::WindowSpec{
-        "", ids::kTeletextViewer.title, [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; }, {}});
+    auto teletext = bus.RegisterWindow(
+        platform::bus::WindowSpec{"",
+                                  ids::kTeletextViewer.title,
+                                  [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; },
+                                  {}});
     frame->OnMenuCommand(kCmdEpgInfo);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("Teletext application"), std::string::npos);
@@ -336,7 +367,8 @@ TEST_F(TvFrameTest, ShutdownTellsTheNeighboursAndWritesEveryKey) {
         };
     };
     auto a = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kAlbum.title, recorder(album), {}});
-    auto t = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kTeletextViewer.title, recorder(teletext), {}});
+    auto t =
+        bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kTeletextViewer.title, recorder(teletext), {}});
     WriteInt("APPLICATION_INFO", "SleepTime", 600);
     WriteInt("HW_INFO", "VOLUME_NUMBER", 12);
     auto frame = Start();
@@ -356,12 +388,22 @@ TEST_F(TvFrameTest, ShutdownTellsTheNeighboursAndWritesEveryKey) {
     EXPECT_EQ(clock.ActiveTimerCount(), 0u);
     EXPECT_EQ(shell.calls.back(), "restore power");
     const std::pair<const char*, int> keys[] = {
-        {"APPLICATION_INFO/SleepTime", 0}, {"HW_INFO/VIDEO_SOURCE", 0},      {"HW_INFO/AudioSwitch", 0},
-        {"HW_INFO/VOLUME_NUMBER", 12},     {"MAINFRM_INFO/DisplayStyle", 0}, {"OVERLAY/FlipHorizontal", 1},
-        {"EPG/EnableEPG", 0},              {"MAINFRM_INFO/LastPannelMode", 0}, {"MAINFRM_INFO/VideoBuffer", 4},
-        {"MAINFRM_INFO/BUFFER_WIDTH", 704}, {"MAINFRM_INFO/BUFFER_HEIGHT", 576}, {"MAINFRM_INFO/ColorFormat", 2},
-        {"MAINFRM_INFO/MainFrmPos_left", 120}, {"MAINFRM_INFO/MainFrmPos_top", 80},
-        {"MAINFRM_INFO/MainFrmPos_right", 704}, {"MAINFRM_INFO/MainFrmPos_bottom", 576},
+        {"APPLICATION_INFO/SleepTime", 0},
+        {"HW_INFO/VIDEO_SOURCE", 0},
+        {"HW_INFO/AudioSwitch", 0},
+        {"HW_INFO/VOLUME_NUMBER", 12},
+        {"MAINFRM_INFO/DisplayStyle", 0},
+        {"OVERLAY/FlipHorizontal", 1},
+        {"EPG/EnableEPG", 0},
+        {"MAINFRM_INFO/LastPannelMode", 0},
+        {"MAINFRM_INFO/VideoBuffer", 4},
+        {"MAINFRM_INFO/BUFFER_WIDTH", 704},
+        {"MAINFRM_INFO/BUFFER_HEIGHT", 576},
+        {"MAINFRM_INFO/ColorFormat", 2},
+        {"MAINFRM_INFO/MainFrmPos_left", 120},
+        {"MAINFRM_INFO/MainFrmPos_top", 80},
+        {"MAINFRM_INFO/MainFrmPos_right", 704},
+        {"MAINFRM_INFO/MainFrmPos_bottom", 576},
         {"TVInfo/IsAutoScan", 0},
     };
     for (const auto& [path, value] : keys) {
@@ -393,6 +435,170 @@ TEST_F(TvFrameTest, LowColourDepthIsReportedAndTheStartGoesOn) {
     ASSERT_FALSE(boxes.texts.empty());
     EXPECT_NE(boxes.texts[0].find("lower than 16 bit"), std::string::npos);
     EXPECT_NE(frame->Capture(), nullptr);
+}
+
+TEST_F(TvFrameTest, MixerLinesAreSetAtStartStepThroughTheFaceAndComeBackAtExit) {
+    using platform::mixer::MixerComponent;
+    using platform::mixer::testing::MakeFakeLine;
+    auto& lines = mixers.State().lines;
+    lines.push_back(MakeFakeLine("Master", MixerComponent::Speakers, false, 20000, true));
+    lines.push_back(MakeFakeLine("Capture", MixerComponent::WaveIn, false, 1000, true));
+    lines.push_back(MakeFakeLine("Line", MixerComponent::Line, true, 100, true));
+    lines.push_back(MakeFakeLine("Aux", MixerComponent::Auxiliary, true, 200, true));
+    lines.push_back(MakeFakeLine("PCM", MixerComponent::WaveOut, true, 300, true));
+    lines.push_back(MakeFakeLine(CardLineName().c_str(), MixerComponent::Other, true, 400, true));
+    const auto before = lines;
+    WriteInt("HW_INFO", "VOLUME_NUMBER", 12);
+
+    auto frame = Start();
+    ASSERT_TRUE(frame->Mixer().IsOpen());
+    EXPECT_EQ(frame->Mixer().GetVolume(kMixerSpeakers, false), SpeakerVolumeForStep(12));
+    EXPECT_EQ(frame->Mixer().GetMute(kMixerSpeakers), 0);
+    frame->OnFaceCommand(::tv::ui::FaceCommand::VolumeUp);
+    frame->OnFaceCommand(::tv::ui::FaceCommand::VolumeUp);
+    frame->OnFaceCommand(::tv::ui::FaceCommand::VolumeDown);
+    EXPECT_EQ(frame->VolumeStep(), 13);
+    EXPECT_EQ(frame->Mixer().GetVolume(kMixerSpeakers, false), SpeakerVolumeForStep(13));
+    frame->OnFaceCommand(::tv::ui::FaceCommand::MuteToggle);
+    EXPECT_TRUE(frame->Tuner()->IsMuted());
+    frame->OnFaceCommand(::tv::ui::FaceCommand::MuteToggle);
+    EXPECT_FALSE(frame->Tuner()->IsMuted());
+
+    frame->Destroy();
+    EXPECT_EQ(Key("HW_INFO", "VOLUME_NUMBER"), 13);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(lines[i].volume, before[i].volume) << before[i].info.name;
+        EXPECT_EQ(lines[i].muted, before[i].muted) << before[i].info.name;
+    }
+}
+
+TEST_F(TvFrameTest, ChannelButtonsStepThroughTheListAndWrap) {
+    auto frame = Start();
+    CTunerCtrl* tuner = frame->Tuner();
+    ASSERT_NE(tuner, nullptr);
+    const int highest = tuner->HighestChannel();
+    for (int n = 1; n <= highest; ++n) tuner->SetInList(n, n == 3 || n == highest);
+    ASSERT_TRUE(tuner->SelectChannel(3));
+
+    frame->OnFaceCommand(::tv::ui::FaceCommand::ChannelUp);
+    EXPECT_EQ(tuner->CurrentChannel(), highest);
+    frame->OnFaceCommand(::tv::ui::FaceCommand::RepeatChannelUp);
+    EXPECT_EQ(tuner->CurrentChannel(), 3) << "wraps past the highest channel";
+    frame->OnFaceCommand(::tv::ui::FaceCommand::ChannelDown);
+    EXPECT_EQ(tuner->CurrentChannel(), highest) << "wraps below channel 1";
+    EXPECT_EQ(tuner->PreviousChannel(), 3);
+
+    // Only one listed channel: nothing to step to.
+    tuner->SetInList(3, false);
+    EXPECT_FALSE(frame->StepChannel(1));
+    EXPECT_EQ(tuner->CurrentChannel(), highest);
+}
+
+TEST_F(TvFrameTest, FaceModeFollowsTheFrame) {
+    auto frame = Start();
+    EXPECT_EQ(frame->FaceMode(), (::tv::ui::FaceMode{true, false, false, true}));
+    frame->SetFramed(false);
+    EXPECT_FALSE(frame->FaceMode().framed);
+    frame->SetFramed(true);
+    frame->SetFullScreen(true);
+    EXPECT_FALSE(frame->FaceMode().framed);
+    frame->SetFullScreen(false);
+    EXPECT_TRUE(frame->FaceMode().framed);
+
+    WriteInt("HW_INFO", "VIDEO_SOURCE", 1);
+    window = FakeWindow{};
+    auto external = MakeFrame();
+    EXPECT_TRUE(external->FaceMode().externalInput);
+    EXPECT_FALSE(external->FaceMode().hasTuner) << "before the hardware start-up";
+}
+
+void ClickAt(QWidget& widget, const ::tv::ui::Rect& rect) {
+    const QPointF local((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    const QPointF global = widget.mapToGlobal(local);
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &release);
+}
+
+TEST_F(TvFrameTest, QtWindowShowsTheFaceWhenFramedAndItsButtonsReachTheFrame) {
+    int argc = 1;
+    char name[] = "zem_tv_frame_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    CTVFrameWindow qt(bus, clock);
+    CTVFrame frame(FrameServices{clock, boxes, bus, VeltDriver(), media, mixers, password, shell}, qt);
+    qt.SetFrame(&frame);
+    ASSERT_TRUE(frame.Create());
+    frame.Show();
+    frame.StartChannels();
+    frame.CarryOut(EStartMode::Tv);
+    QApplication::processEvents();
+
+    EXPECT_TRUE(qt.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(qt.windowTitle(), QString(ids::kTvProgram.title));
+    auto& face = qt.FaceWidget();
+    EXPECT_TRUE(face.isVisible());
+    EXPECT_EQ(face.size(), qt.size());
+    EXPECT_TRUE(face.Face().Mode().framed);
+
+    CTunerCtrl* tuner = frame.Tuner();
+    ASSERT_NE(tuner, nullptr);
+    for (int n = 1; n <= tuner->HighestChannel(); ++n) tuner->SetInList(n, n == 2 || n == 5);
+    ASSERT_TRUE(tuner->SelectChannel(2));
+    ClickAt(face, face.Face().Button(::tv::ui::kFrameChannelUp).rect);
+    EXPECT_EQ(tuner->CurrentChannel(), 5);
+
+    frame.SetFramed(false);
+    EXPECT_FALSE(face.isVisible());
+    frame.SetFramed(true);
+    EXPECT_TRUE(face.isVisible());
+
+    ClickAt(face, face.Face().Button(::tv::ui::kFrameClose).rect);
+    for (int i = 0; i < 10 && !frame.Closing(); ++i) QApplication::processEvents();
+    EXPECT_TRUE(frame.Closing());
+    EXPECT_FALSE(qt.isVisible());
+    qt.SetFrame(nullptr);
+}
+
+TEST_F(TvFrameTest, QtShellShowsTheSplashDuringTheHardwareStartAndKeepsTheScreenAwake) {
+    int argc = 1;
+    char name[] = "zem_tv_frame_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    CTVFrameWindow qt(bus, clock);
+    CQtFrameShell qtShell(&qt, clock);
+    auto splashWindows = [] {
+        int n = 0;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() &&
+                w->size() == QSize(::tv::ui::CSplashWindow::kWidth, ::tv::ui::CSplashWindow::kHeight))
+                ++n;
+        return n;
+    };
+    qtShell.ShowSplash();
+    EXPECT_TRUE(qtShell.SplashShown());
+    EXPECT_EQ(splashWindows(), 1);
+    qtShell.CloseSplash();
+    EXPECT_FALSE(qtShell.SplashShown());
+    EXPECT_EQ(splashWindows(), 0);
+
+    {
+        CTVFrame frame(FrameServices{clock, boxes, bus, VeltDriver(), media, mixers, password, qtShell}, qt);
+        ASSERT_NE(qtShell.ScreenPower(), nullptr) << "saved at the frame's construction";
+        qt.SetFrame(&frame);
+        ASSERT_TRUE(frame.Create());
+        EXPECT_FALSE(qtShell.SplashShown()) << "closed when the hardware is up";
+        EXPECT_NE(frame.Capture(), nullptr);
+        frame.Destroy();
+        EXPECT_FALSE(qtShell.ScreenPower()->Saved().has_value());
+        EXPECT_FALSE(qtShell.ScreenPower()->Inhibited()) << "restored at shutdown";
+        qt.SetFrame(nullptr);
+    }
 }
 
 }  // namespace
