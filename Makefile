@@ -1,6 +1,8 @@
 # The two set-up commands of the README, and what they are made of.
 BUILD    ?= build
 ASAN     ?= build-asan
+FUZZ     ?= build-fuzz
+FUZZ_SECONDS ?= 30
 PREFIX   ?= $(HOME)/.local
 JOBS     ?= $(shell nproc)
 CONFIG   ?= $(or $(ZEMTUVO_CONFIG_DIR),$(or $(XDG_CONFIG_HOME),$(HOME)/.config)/zemtuvo)
@@ -11,7 +13,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 export CCACHE_SLOPPINESS := pch_defines,time_macros
 
-.PHONY: run test test-sanitize build bootstrap install clean
+.PHONY: run test test-sanitize fuzz build bootstrap install clean
 
 bootstrap:
 	@scripts/bootstrap.sh
@@ -42,5 +44,11 @@ test-sanitize: bootstrap
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Builds every libFuzzer target with clang and runs each for FUZZ_SECONDS.
+fuzz: bootstrap
+	@[ -f $(FUZZ)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DZEM_FUZZ=ON -DZEM_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ) -j $(JOBS) --target $$(ninja -C $(FUZZ) -t targets all | sed -n 's/^\([a-z_]*_fuzz\):.*/\1/p' | sort -u)
+	@for f in $(FUZZ)/fuzz/*_fuzz; do echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS) 2>&1 | grep -E '^Done|ERROR' || exit 1; done
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(FUZZ)
