@@ -31,8 +31,8 @@ public:
 
     // Scripted answers.
     int m_hwInitResult = 1;
-    std::deque<uint8_t> m_tunerStatus{0x00};      // bit 2 clear: signal
-    std::deque<uint8_t> m_decoderStatus{0x40};    // bit 6 set: locked
+    std::deque<uint8_t> m_tunerStatus{0x00};    // bit 2 clear: signal
+    std::deque<uint8_t> m_decoderStatus{0x40};  // bit 6 set: locked
     int m_decoderResult = 1;
     std::deque<uint8_t> m_tvSoundMode{5};
     int m_tvStereo = 0;
@@ -40,7 +40,7 @@ public:
     int m_fmStereo = 0;
     int m_fmTuned = 0;
     uint8_t m_remoteFlag = 0;
-    std::deque<uint8_t> m_remoteData;             // empty: 0, no key
+    std::deque<uint8_t> m_remoteData;  // empty: 0, no key
 
     // Recorded calls.
     int m_hwInitCalls = 0;
@@ -80,7 +80,9 @@ public:
     void NICAMInit() override { ++m_nicamInits; }
     void FMInitial() override { ++m_fmInits; }
     void SetFMSoundMode(int mode) override { m_fmSoundModes.push_back(mode); }
-    void SetFMTuning(int tenthsMHz, int extra50kHz) override { m_fmTunings.push_back({tenthsMHz, extra50kHz}); }
+    void SetFMTuning(int tenthsMHz, int extra50kHz) override {
+        m_fmTunings.push_back({tenthsMHz, extra50kHz});
+    }
     uint8_t FMStereoLevel() override { return Next(m_fmStereoLevel, 0xFF); }
     int IsFMStereo() override { return m_fmStereo; }
     int IsFMTuned() override { return m_fmTuned; }

@@ -43,6 +43,8 @@ IVeltDriver& VeltDriver() {
     return g_testDriver != nullptr ? *g_testDriver : linked;
 }
 
-void SetVeltDriverForTest(IVeltDriver* driver) { g_testDriver = driver; }
+void SetVeltDriverForTest(IVeltDriver* driver) {
+    g_testDriver = driver;
+}
 
 }  // namespace zem

@@ -39,8 +39,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (m_old) setenv(m_name.c_str(), m_old->c_str(), 1);
-        else unsetenv(m_name.c_str());
+        if (m_old)
+            setenv(m_name.c_str(), m_old->c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -55,8 +57,10 @@ private:
 class PrivateSuiteDirs {
 public:
     PrivateSuiteDirs()
-        : m_config((m_root.path() / "config").string()), m_runtime((m_root.path() / "runtime").string()),
-          m_configEnv("ZEMTUVO_CONFIG_DIR", m_config), m_runtimeEnv("ZEMTUVO_RUNTIME_DIR", m_runtime) {
+        : m_config((m_root.path() / "config").string()),
+          m_runtime((m_root.path() / "runtime").string()),
+          m_configEnv("ZEMTUVO_CONFIG_DIR", m_config),
+          m_runtimeEnv("ZEMTUVO_RUNTIME_DIR", m_runtime) {
         std::filesystem::create_directories(m_config);
         std::filesystem::create_directories(m_runtime);
     }

@@ -12,9 +12,9 @@ namespace platform {
 // Local wall-clock time, shaped like the platform's SYSTEMTIME.
 struct LocalTime {
     int year = 0;
-    int month = 0;       // 1..12
-    int dayOfWeek = 0;   // 0 = Sunday
-    int day = 0;         // 1..31
+    int month = 0;      // 1..12
+    int dayOfWeek = 0;  // 0 = Sunday
+    int day = 0;        // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;

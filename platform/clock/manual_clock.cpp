@@ -99,7 +99,9 @@ ManualClock::Timers::iterator ManualClock::FindLocked(Kind kind, TimerOwner owne
     });
 }
 
-void ManualClock::AddLocked(Entry entry) { m_timers.emplace(m_nextSeq++, std::move(entry)); }
+void ManualClock::AddLocked(Entry entry) {
+    m_timers.emplace(m_nextSeq++, std::move(entry));
+}
 
 bool ManualClock::SetTimer(TimerOwner owner, unsigned id, unsigned elapseMs, TimerCallback onTick) {
     if (!onTick) return false;

@@ -19,7 +19,8 @@ public:
     uint32_t GetTickCount() const override {
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1'000'000;
+        const uint64_t ms =
+            static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1'000'000;
         return static_cast<uint32_t>(ms);
     }
 
@@ -73,15 +74,16 @@ public:
         if (!onFire) return 0;
         const unsigned handle = m_nextHandle++;
         QTimer* timer = NewTimer(delayMs, !periodic);
-        QObject::connect(timer, &QTimer::timeout, timer, [this, handle, periodic, onFire = std::move(onFire)] {
-            if (periodic) {
-                onFire();
-                return;
-            }
-            Task task = onFire;  // the handler may start this timer anew
-            StopTimer(handle);
-            task();
-        });
+        QObject::connect(timer, &QTimer::timeout, timer,
+                         [this, handle, periodic, onFire = std::move(onFire)] {
+                             if (periodic) {
+                                 onFire();
+                                 return;
+                             }
+                             Task task = onFire;  // the handler may start this timer anew
+                             StopTimer(handle);
+                             task();
+                         });
         m_callbackTimers[handle] = timer;
         timer->start();
         return handle;
@@ -135,6 +137,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IClock> MakeQtClock() { return std::make_unique<QtClock>(); }
+std::unique_ptr<IClock> MakeQtClock() {
+    return std::make_unique<QtClock>();
+}
 
 }  // namespace platform

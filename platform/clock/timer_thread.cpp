@@ -37,8 +37,9 @@ bool TimerThread::Remove(unsigned id) {
 void TimerThread::Run(const std::stop_token& stop) {
     std::unique_lock lock(m_mutex);
     while (!stop.stop_requested()) {
-        auto next = std::min_element(m_timers.begin(), m_timers.end(),
-                                     [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+        auto next = std::min_element(m_timers.begin(), m_timers.end(), [](const auto& a, const auto& b) {
+            return a.second.due < b.second.due;
+        });
         if (next == m_timers.end()) {
             m_changed.wait(lock, stop, [&] { return !m_timers.empty(); });
             continue;

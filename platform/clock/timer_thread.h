@@ -39,9 +39,9 @@ private:
     std::condition_variable_any m_changed;
     std::map<unsigned, Entry> m_timers;
     unsigned m_nextId = 1;
-    unsigned m_running = 0;      // id whose callback runs now, 0 = none
-    uint64_t m_generation = 0;   // bumped whenever the timer set changes
-    std::jthread m_thread;   // last: starts after the members above exist
+    unsigned m_running = 0;     // id whose callback runs now, 0 = none
+    uint64_t m_generation = 0;  // bumped whenever the timer set changes
+    std::jthread m_thread;      // last: starts after the members above exist
 };
 
 }  // namespace platform

@@ -95,11 +95,17 @@ std::string RegisteredLibrary(REFCLSID clsid) {
 
 }  // namespace
 
-HRESULT CoInitialize(void* /*reserved*/) { return ComState::Instance().Initialize(); }
+HRESULT CoInitialize(void* /*reserved*/) {
+    return ComState::Instance().Initialize();
+}
 
-void CoUninitialize() { ComState::Instance().Uninitialize(); }
+void CoUninitialize() {
+    ComState::Instance().Uninitialize();
+}
 
-void CoFreeUnusedLibraries() { ComState::Instance().FreeUnused(); }
+void CoFreeUnusedLibraries() {
+    ComState::Instance().FreeUnused();
+}
 
 HRESULT CoGetClassObject(REFCLSID clsid, uint32_t context, void* /*reserved*/, REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
@@ -117,7 +123,8 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, uint32_t context, REFI
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(clsid, context, nullptr, IClassFactory::kIid, reinterpret_cast<void**>(&factory));
+    HRESULT hr =
+        CoGetClassObject(clsid, context, nullptr, IClassFactory::kIid, reinterpret_cast<void**>(&factory));
     if (FAILED(hr)) return hr;
     if (factory == nullptr) return E_UNEXPECTED;
     hr = factory->CreateInstance(outer, iid, object);

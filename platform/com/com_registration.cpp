@@ -2,10 +2,10 @@
 
 #include "platform/registry/registry.h"
 
+#include <dlfcn.h>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace platform {
 
@@ -29,8 +29,8 @@ HRESULT RegisterInprocServer(REFCLSID clsid, const char* className, const char* 
     status = SetString(key, nullptr, className);
     HKEY server = 0;
     if (status == ERROR_SUCCESS) {
-        status = RegCreateKeyExA(key, "InprocServer32", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
-                                 &server, nullptr);
+        status = RegCreateKeyExA(key, "InprocServer32", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                                 nullptr, &server, nullptr);
     }
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) return HRESULT_FROM_WIN32(status);

@@ -25,7 +25,7 @@ bool GuidFromString(std::string_view text, GUID& guid) {
         int value = 0;
         for (int k = 0; k < 2; ++k, ++i) {
             char c = text[i];
-            int digit = c >= '0' && c <= '9' ? c - '0'
+            int digit = c >= '0' && c <= '9'   ? c - '0'
                         : c >= 'a' && c <= 'f' ? c - 'a' + 10
                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                : -1;

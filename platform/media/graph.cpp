@@ -11,10 +11,14 @@ namespace {
 
 std::string_view CategoryPinName(PinCategory category) {
     switch (category) {
-        case PinCategory::Capture: return "Capture";
-        case PinCategory::Preview: return "Preview";
-        case PinCategory::Vbi: return "VBI";
-        case PinCategory::Any: break;
+        case PinCategory::Capture:
+            return "Capture";
+        case PinCategory::Preview:
+            return "Preview";
+        case PinCategory::Vbi:
+            return "VBI";
+        case PinCategory::Any:
+            break;
     }
     return {};
 }
@@ -35,8 +39,10 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
-        if (ProvideInterface<IGraphBuilder>(iid, this, object) || ProvideInterface<IFilterGraph>(iid, this, object) ||
-            ProvideInterface<IMediaControl>(iid, this, object) || ProvideInterface<IMediaEventEx>(iid, this, object)) {
+        if (ProvideInterface<IGraphBuilder>(iid, this, object) ||
+            ProvideInterface<IFilterGraph>(iid, this, object) ||
+            ProvideInterface<IMediaControl>(iid, this, object) ||
+            ProvideInterface<IMediaEventEx>(iid, this, object)) {
             return S_OK;
         }
         if (iid == IUnknown::kIid) {
@@ -67,7 +73,8 @@ public:
         if (Find(filter) != m_filters.end()) return E_INVALIDARG;
         std::string unique(name);
         if (unique.empty()) unique = "Filter";
-        for (int n = 2; HasName(unique); ++n) unique = std::string(name.empty() ? "Filter" : name) + " " + std::to_string(n);
+        for (int n = 2; HasName(unique); ++n)
+            unique = std::string(name.empty() ? "Filter" : name) + " " + std::to_string(n);
         const HRESULT hr = filter->JoinFilterGraph(this, unique);
         if (FAILED(hr)) return hr;
         m_filters.push_back({ComPtr<IBaseFilter>(filter), unique});
@@ -179,7 +186,8 @@ public:
             return VFW_E_CANNOT_RENDER;
         }
         ComPtr<IBaseFilter> renderer;
-        HRESULT hr = m_system.CreateInstance(rendererClass, IBaseFilter::kIid, renderer.ReleaseAndGetVoidAddress());
+        HRESULT hr =
+            m_system.CreateInstance(rendererClass, IBaseFilter::kIid, renderer.ReleaseAndGetVoidAddress());
         if (FAILED(hr)) return hr;
         hr = AddFilter(renderer.Get(), {});
         if (FAILED(hr)) return hr;
@@ -201,7 +209,8 @@ public:
         for (const auto& entry : m_system.RegisteredFilters()) {
             if (entry.name != name) continue;
             ComPtr<IBaseFilter> created;
-            HRESULT hr = m_system.CreateInstance(entry.clsid, IBaseFilter::kIid, created.ReleaseAndGetVoidAddress());
+            HRESULT hr =
+                m_system.CreateInstance(entry.clsid, IBaseFilter::kIid, created.ReleaseAndGetVoidAddress());
             if (FAILED(hr)) return hr;
             hr = AddFilter(created.Get(), name);
             if (FAILED(hr)) return hr;
@@ -291,7 +300,8 @@ private:
                             [filter](const Entry& entry) { return entry.filter.Get() == filter; });
     }
     bool HasName(const std::string& name) const {
-        return std::any_of(m_filters.begin(), m_filters.end(), [&](const Entry& entry) { return entry.name == name; });
+        return std::any_of(m_filters.begin(), m_filters.end(),
+                           [&](const Entry& entry) { return entry.name == name; });
     }
     bool InGraph(IPin* pin) { return Find(pin->Owner()) != m_filters.end(); }
 
@@ -333,7 +343,8 @@ public:
     HRESULT QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr) return E_POINTER;
         *object = nullptr;
-        if (ProvideInterface<ICaptureGraphBuilder2>(iid, this, object) || ProvideInterface<IUnknown>(iid, this, object)) {
+        if (ProvideInterface<ICaptureGraphBuilder2>(iid, this, object) ||
+            ProvideInterface<IUnknown>(iid, this, object)) {
             return S_OK;
         }
         return E_NOINTERFACE;
@@ -353,22 +364,24 @@ public:
         return S_OK;
     }
 
-    HRESULT RenderStream(PinCategory category, const GUID& majortype, IUnknown* source, IBaseFilter* intermediate,
-                         IBaseFilter* sink) override {
+    HRESULT RenderStream(PinCategory category, const GUID& majortype, IUnknown* source,
+                         IBaseFilter* intermediate, IBaseFilter* sink) override {
         if (source == nullptr) return E_POINTER;
         if (!m_graph) return E_UNEXPECTED;
         if (const HRESULT hr = m_system.Faults().Check("RenderStream"); FAILED(hr)) return hr;
         ComPtr<IPin> pin;
         if (FAILED(source->QueryInterface(IPin::kIid, pin.ReleaseAndGetVoidAddress()))) {
             ComPtr<IBaseFilter> filter;
-            if (FAILED(source->QueryInterface(IBaseFilter::kIid, filter.ReleaseAndGetVoidAddress()))) return E_INVALIDARG;
+            if (FAILED(source->QueryInterface(IBaseFilter::kIid, filter.ReleaseAndGetVoidAddress())))
+                return E_INVALIDARG;
             if (FAILED(FindPin(filter.Get(), category, majortype, pin))) return VFW_E_NOT_FOUND;
         }
         if (intermediate != nullptr) {
             ComPtr<IPin> in;
             if (FAILED(FirstFreePin(intermediate, PinDirection::Input, in))) return VFW_E_CANNOT_CONNECT;
             if (const HRESULT hr = m_graph->Connect(pin.Get(), in.Get()); FAILED(hr)) return hr;
-            if (FAILED(FirstFreePin(intermediate, PinDirection::Output, pin))) return sink == nullptr ? S_OK : E_FAIL;
+            if (FAILED(FirstFreePin(intermediate, PinDirection::Output, pin)))
+                return sink == nullptr ? S_OK : E_FAIL;
         }
         if (sink != nullptr) {
             ComPtr<IPin> in;
@@ -386,7 +399,8 @@ public:
         for (int i = 0; i < filter->GetPinCount(); ++i) {
             ComPtr<IPin> pin;
             ComPtr<IPin> peer;
-            if (FAILED(filter->GetPin(i, pin.ReleaseAndGetAddressOf())) || pin->Direction() != PinDirection::Input ||
+            if (FAILED(filter->GetPin(i, pin.ReleaseAndGetAddressOf())) ||
+                pin->Direction() != PinDirection::Input ||
                 FAILED(pin->ConnectedTo(peer.ReleaseAndGetAddressOf()))) {
                 continue;
             }
@@ -395,11 +409,13 @@ public:
         // The device's own companion filter (its crossbar), added to the graph on demand.
         CLSID clsid;
         CLSID companion;
-        if (!m_graph || FAILED(filter->GetClassID(&clsid)) || !m_system.UpstreamCompanion(clsid, &companion)) {
+        if (!m_graph || FAILED(filter->GetClassID(&clsid)) ||
+            !m_system.UpstreamCompanion(clsid, &companion)) {
             return E_NOINTERFACE;
         }
         ComPtr<IBaseFilter> upstream;
-        if (FAILED(m_system.CreateInstance(companion, IBaseFilter::kIid, upstream.ReleaseAndGetVoidAddress())) ||
+        if (FAILED(
+                m_system.CreateInstance(companion, IBaseFilter::kIid, upstream.ReleaseAndGetVoidAddress())) ||
             FAILED(m_graph->AddFilter(upstream.Get(), {}))) {
             return E_NOINTERFACE;
         }
@@ -412,7 +428,8 @@ private:
     HRESULT FindPin(IBaseFilter* filter, PinCategory category, const GUID& majortype, ComPtr<IPin>& pin) {
         if (SUCCEEDED(FindCategoryPin(filter, category, pin.ReleaseAndGetAddressOf()))) {
             MediaType type;
-            if (majortype == GUID_NULL || !pin->GetPreferredType(0, &type) || type.majortype == majortype) return S_OK;
+            if (majortype == GUID_NULL || !pin->GetPreferredType(0, &type) || type.majortype == majortype)
+                return S_OK;
             return VFW_E_NOT_FOUND;
         }
         if (category != PinCategory::Preview) return VFW_E_NOT_FOUND;
@@ -422,12 +439,14 @@ private:
             return VFW_E_NOT_FOUND;
         }
         ComPtr<IBaseFilter> tee;
-        if (FAILED(m_system.CreateInstance(CLSID_SmartTee, IBaseFilter::kIid, tee.ReleaseAndGetVoidAddress())) ||
+        if (FAILED(
+                m_system.CreateInstance(CLSID_SmartTee, IBaseFilter::kIid, tee.ReleaseAndGetVoidAddress())) ||
             FAILED(m_graph->AddFilter(tee.Get(), "Smart Tee"))) {
             return VFW_E_NOT_FOUND;
         }
         ComPtr<IPin> teeIn;
-        if (FAILED(tee->GetPin(0, teeIn.ReleaseAndGetAddressOf())) || FAILED(m_graph->Connect(capture.Get(), teeIn.Get())) ||
+        if (FAILED(tee->GetPin(0, teeIn.ReleaseAndGetAddressOf())) ||
+            FAILED(m_graph->Connect(capture.Get(), teeIn.Get())) ||
             FAILED(tee->FindPin("Preview", pin.ReleaseAndGetAddressOf()))) {
             m_graph->RemoveFilter(tee.Get());
             return VFW_E_NOT_FOUND;
@@ -439,7 +458,8 @@ private:
         for (int i = 0; i < filter->GetPinCount(); ++i) {
             if (FAILED(filter->GetPin(i, pin.ReleaseAndGetAddressOf()))) continue;
             ComPtr<IPin> peer;
-            if (pin->Direction() == direction && FAILED(pin->ConnectedTo(peer.ReleaseAndGetAddressOf()))) return S_OK;
+            if (pin->Direction() == direction && FAILED(pin->ConnectedTo(peer.ReleaseAndGetAddressOf())))
+                return S_OK;
         }
         pin.Reset();
         return VFW_E_NOT_FOUND;

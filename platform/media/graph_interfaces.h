@@ -113,7 +113,8 @@ enum AnalogVideoStandard : long {
 };
 // True for the 525-line standards.
 constexpr bool Is525Lines(long standard) {
-    return standard == AnalogVideo_NTSC_M || standard == AnalogVideo_NTSC_M_J || standard == AnalogVideo_PAL_M;
+    return standard == AnalogVideo_NTSC_M || standard == AnalogVideo_NTSC_M_J ||
+           standard == AnalogVideo_PAL_M;
 }
 
 class IAMAnalogVideoDecoder : public IUnknown {

@@ -5,13 +5,17 @@
 
 namespace platform::media {
 
-CMediaSystem::CMediaSystem() { RegisterBuiltinFilters(*this); }
+CMediaSystem::CMediaSystem() {
+    RegisterBuiltinFilters(*this);
+}
 
 void CMediaSystem::AddDevice(DeviceCategory category, std::string friendlyName, FilterFactory create) {
     m_devices.push_back({category, std::move(friendlyName), std::move(create)});
 }
 
-void CMediaSystem::RemoveDevices() { m_devices.clear(); }
+void CMediaSystem::RemoveDevices() {
+    m_devices.clear();
+}
 
 HRESULT CMediaSystem::EnumerateDevices(DeviceCategory category, std::vector<DeviceInfo>* devices) {
     if (devices == nullptr) return E_POINTER;

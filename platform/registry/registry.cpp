@@ -58,10 +58,17 @@ private:
 
 bool ResolveHandle(HKEY key, Location& location) {
     switch (key) {
-        case HKEY_CLASSES_ROOT: location = {true, {"SOFTWARE", "Classes"}}; return true;
-        case HKEY_CURRENT_USER: location = {false, {}}; return true;
-        case HKEY_LOCAL_MACHINE: location = {true, {}}; return true;
-        default: return HandleTable::Instance().Find(key, location);
+        case HKEY_CLASSES_ROOT:
+            location = {true, {"SOFTWARE", "Classes"}};
+            return true;
+        case HKEY_CURRENT_USER:
+            location = {false, {}};
+            return true;
+        case HKEY_LOCAL_MACHINE:
+            location = {true, {}};
+            return true;
+        default:
+            return HandleTable::Instance().Find(key, location);
     }
 }
 
@@ -89,7 +96,9 @@ Key* Find(Store& store, const Location& location, size_t depth) {
     return key;
 }
 
-Key* Find(Store& store, const Location& location) { return Find(store, location, location.path.size()); }
+Key* Find(Store& store, const Location& location) {
+    return Find(store, location, location.path.size());
+}
 
 // The handle's key, and the location of handle + subKey.
 LSTATUS Locate(HKEY key, const char* subKey, Location& location, size_t& baseDepth) {
@@ -98,7 +107,9 @@ LSTATUS Locate(HKEY key, const char* subKey, Location& location, size_t& baseDep
     return AppendPath(subKey, location.path);
 }
 
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+bool IsStringType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ;
+}
 
 // Copies name (with terminator) into a caller's buffer of *size characters.
 LSTATUS CopyName(const std::string& name, char* buffer, DWORD* size) {
@@ -113,8 +124,7 @@ LSTATUS CopyName(const std::string& name, char* buffer, DWORD* size) {
 }
 
 LSTATUS CopyData(const Value& value, DWORD* type, BYTE* data, DWORD* size) {
-    const bool terminate =
-        IsStringType(value.type) && (value.data.empty() || value.data.back() != 0);
+    const bool terminate = IsStringType(value.type) && (value.data.empty() || value.data.back() != 0);
     const size_t needed = value.data.size() + (terminate ? 1 : 0);
     if (type != nullptr) *type = value.type;
     if (size == nullptr) return data == nullptr ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
@@ -132,12 +142,15 @@ LSTATUS CopyData(const Value& value, DWORD* type, BYTE* data, DWORD* size) {
     return ERROR_SUCCESS;
 }
 
-std::string ValueName(const char* name) { return name == nullptr ? std::string() : std::string(name); }
+std::string ValueName(const char* name) {
+    return name == nullptr ? std::string() : std::string(name);
+}
 
 }  // namespace
 
-LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*keyClass*/, DWORD /*options*/,
-                        REGSAM /*access*/, const void* /*security*/, HKEY* result, DWORD* disposition) {
+LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD /*reserved*/, char* /*keyClass*/,
+                        DWORD /*options*/, REGSAM /*access*/, const void* /*security*/, HKEY* result,
+                        DWORD* disposition) {
     if (result == nullptr) return ERROR_INVALID_PARAMETER;
     Location location;
     size_t baseDepth = 0;
@@ -178,7 +191,8 @@ LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, REGSAM /*
 }
 
 LSTATUS RegCloseKey(HKEY key) {
-    if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) return ERROR_SUCCESS;
+    if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE)
+        return ERROR_SUCCESS;
     return HandleTable::Instance().Remove(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
@@ -257,12 +271,16 @@ LSTATUS DeleteKey(HKEY key, const char* subKey, bool tree) {
 
 }  // namespace
 
-LSTATUS RegDeleteKeyA(HKEY key, const char* subKey) { return DeleteKey(key, subKey, false); }
+LSTATUS RegDeleteKeyA(HKEY key, const char* subKey) {
+    return DeleteKey(key, subKey, false);
+}
 
-LSTATUS RegDeleteTreeA(HKEY key, const char* subKey) { return DeleteKey(key, subKey, true); }
+LSTATUS RegDeleteTreeA(HKEY key, const char* subKey) {
+    return DeleteKey(key, subKey, true);
+}
 
-LSTATUS RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* /*reserved*/,
-                      char* keyClass, DWORD* classSize, void* /*lastWriteTime*/) {
+LSTATUS RegEnumKeyExA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* /*reserved*/, char* keyClass,
+                      DWORD* classSize, void* /*lastWriteTime*/) {
     Location location;
     if (!ResolveHandle(key, location)) return ERROR_INVALID_HANDLE;
     return RegistryFile::Instance().Access(false, [&](Store& store) {
@@ -285,7 +303,8 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD*
         if (node == nullptr) return ERROR_KEY_DELETED;
         if (index >= node->values.size()) return ERROR_NO_MORE_ITEMS;
         auto it = std::next(node->values.begin(), static_cast<std::ptrdiff_t>(index));
-        if (LSTATUS status = CopyName(it->second.name, name, nameSize); status != ERROR_SUCCESS) return status;
+        if (LSTATUS status = CopyName(it->second.name, name, nameSize); status != ERROR_SUCCESS)
+            return status;
         return CopyData(it->second, type, data, dataSize);
     });
 }

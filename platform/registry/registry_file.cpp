@@ -2,15 +2,15 @@
 
 #include "platform/paths/paths.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::registry {
 
@@ -66,7 +66,7 @@ RegistryFile& RegistryFile::Instance() {
 }
 
 RegistryFile::Stamp RegistryFile::StampOf(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0) return {};
     return {true, st.st_dev, st.st_ino, st.st_size,
             static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
@@ -108,8 +108,8 @@ LSTATUS RegistryFile::Refresh(const std::string& path) {
             std::snprintf(suffix, sizeof suffix, ".corrupt-%lld", static_cast<long long>(time(nullptr)));
             const std::string kept = path + suffix;
             if (rename(path.c_str(), kept.c_str()) == 0) {
-                std::fprintf(stderr, "registry: %s is damaged (%s); kept as %s, starting empty\n", path.c_str(),
-                             error.c_str(), kept.c_str());
+                std::fprintf(stderr, "registry: %s is damaged (%s); kept as %s, starting empty\n",
+                             path.c_str(), error.c_str(), kept.c_str());
                 m_stamp = {};
             } else {
                 if (!(m_reported == stamp)) {

@@ -6,10 +6,10 @@
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
 
+#include <sys/types.h>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <sys/types.h>
 
 namespace platform::registry {
 

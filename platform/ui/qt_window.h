@@ -7,7 +7,11 @@
 
 namespace platform {
 
-inline NativeWindow* ToNativeWindow(QWidget* widget) { return reinterpret_cast<NativeWindow*>(widget); }
-inline QWidget* FromNativeWindow(NativeWindow* window) { return reinterpret_cast<QWidget*>(window); }
+inline NativeWindow* ToNativeWindow(QWidget* widget) {
+    return reinterpret_cast<NativeWindow*>(widget);
+}
+inline QWidget* FromNativeWindow(NativeWindow* window) {
+    return reinterpret_cast<QWidget*>(window);
+}
 
 }  // namespace platform

@@ -11,7 +11,9 @@ namespace platform {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Reads a quoted text starting at line[pos] == '"'; pos ends after the closing quote.
 std::optional<std::string> ReadQuoted(std::string_view line, size_t& pos, std::string& error) {
@@ -28,11 +30,21 @@ std::optional<std::string> ReadQuoted(std::string_view line, size_t& pos, std::s
         }
         if (++pos == line.size()) break;
         switch (line[pos]) {
-            case 'n': text += '\n'; break;
-            case 't': text += '\t'; break;
-            case '"': text += '"'; break;
-            case '\\': text += '\\'; break;
-            default: error = std::string("unknown escape \\") + line[pos]; return std::nullopt;
+            case 'n':
+                text += '\n';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case '"':
+                text += '"';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            default:
+                error = std::string("unknown escape \\") + line[pos];
+                return std::nullopt;
         }
     }
     error = "text not closed by a double quote";

@@ -3,11 +3,11 @@
 // Exit code 0 on success.
 #include "platform/com/unknown.h"
 
+#include <dlfcn.h>
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
-#include <strings.h>
 
 namespace {
 
@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
     const platform::HRESULT hr = entry();
     dlclose(handle);
     if (platform::FAILED(hr)) {
-        if (!silent) std::fprintf(stderr, "regsvr: %s in %s failed: 0x%08X\n", function, library, static_cast<unsigned>(hr));
+        if (!silent)
+            std::fprintf(stderr, "regsvr: %s in %s failed: 0x%08X\n", function, library,
+                         static_cast<unsigned>(hr));
         return 5;
     }
     if (!silent) std::printf("%s in %s succeeded.\n", function, library);

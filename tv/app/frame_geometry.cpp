@@ -24,11 +24,15 @@ Size VideoBufferSize(int standard, int index) {
 int NextBufferIndex(int index, bool framed) {
     if (!framed) return index >= 0 && index < kBufferSizeCount - 1 ? index + 1 : 0;
     switch (index) {
-        case 1: return 2;
+        case 1:
+            return 2;
         case 2:
-        case 3: return 4;
-        case 4: return 5;
-        default: return 1;  // 5 wraps; 0 and out-of-range values enter the cycle
+        case 3:
+            return 4;
+        case 4:
+            return 5;
+        default:
+            return 1;  // 5 wraps; 0 and out-of-range values enter the cycle
     }
 }
 

@@ -27,12 +27,15 @@ CFrameSettings LoadFrameSettings() {
     s.m_nAudioSwitch = std::clamp(ReadInt("HW_INFO", "AudioSwitch", 0), 0, MaxSoundModeIndex(s.m_nSoundType));
     s.m_nVolumeStep = ClampVolumeStep(ReadInt("HW_INFO", "VOLUME_NUMBER", kDefaultVolumeStep));
     s.m_buffer = {ReadInt(kMainFrame, "BUFFER_WIDTH", 0), ReadInt(kMainFrame, "BUFFER_HEIGHT", 0)};
-    if (s.m_buffer.width <= 0 || s.m_buffer.height <= 0 || s.m_buffer.width > 4096 || s.m_buffer.height > 4096)
+    if (s.m_buffer.width <= 0 || s.m_buffer.height <= 0 || s.m_buffer.width > 4096 ||
+        s.m_buffer.height > 4096)
         s.m_buffer = {};  // chosen again from the size index
     s.m_nVideoBuffer = InRangeOr(ReadInt(kMainFrame, "VideoBuffer", 2), 0, kBufferSizeCount - 1, 2);
-    s.m_nColorFormat = InRangeOr(ReadInt(kMainFrame, "ColorFormat", kColorFormatOverlay), 0, 3, kColorFormatOverlay);
+    s.m_nColorFormat =
+        InRangeOr(ReadInt(kMainFrame, "ColorFormat", kColorFormatOverlay), 0, 3, kColorFormatOverlay);
     s.m_position = {ReadInt(kMainFrame, "MainFrmPos_left", 50), ReadInt(kMainFrame, "MainFrmPos_top", 50)};
-    const Size client{ReadInt(kMainFrame, "MainFrmPos_right", 365), ReadInt(kMainFrame, "MainFrmPos_bottom", 302)};
+    const Size client{ReadInt(kMainFrame, "MainFrmPos_right", 365),
+                      ReadInt(kMainFrame, "MainFrmPos_bottom", 302)};
     if (client.width >= 160 && client.height >= 120 && client.width <= kMaxClientSide &&
         client.height <= kMaxClientSide)
         s.m_client = client;

@@ -15,16 +15,18 @@ using namespace platform::media;
 
 namespace {
 
-constexpr long kStandards[10] = {AnalogVideo_None,  AnalogVideo_NTSC_M, AnalogVideo_NTSC_M_J, AnalogVideo_PAL_M,
-                                 AnalogVideo_PAL_B, AnalogVideo_PAL_I,  AnalogVideo_PAL_D,    AnalogVideo_PAL_N,
-                                 AnalogVideo_SECAM_D, AnalogVideo_SECAM_B};
+constexpr long kStandards[10] = {
+    AnalogVideo_None,  AnalogVideo_NTSC_M, AnalogVideo_NTSC_M_J, AnalogVideo_PAL_M,   AnalogVideo_PAL_B,
+    AnalogVideo_PAL_I, AnalogVideo_PAL_D,  AnalogVideo_PAL_N,    AnalogVideo_SECAM_D, AnalogVideo_SECAM_B};
 
 bool NameStartsWith(const std::string& name, std::string_view prefix) {
     std::string ansi = name.substr(0, 80);  // the name as an 80-byte ANSI buffer
     return ansi.compare(0, prefix.size(), prefix) == 0;
 }
 
-void SetGrabDone(void* context) { static_cast<std::atomic<bool>*>(context)->store(true, std::memory_order_release); }
+void SetGrabDone(void* context) {
+    static_cast<std::atomic<bool>*>(context)->store(true, std::memory_order_release);
+}
 
 }  // namespace
 
@@ -37,9 +39,13 @@ CDSC::~CDSC() {
     m_pCrossbar.Reset();
 }
 
-void CDSC::Diagnostic(const char* text) { m_messages.Show(nullptr, text, nullptr, MB_OK | MB_ICONWARNING | MB_TASKMODAL); }
+void CDSC::Diagnostic(const char* text) {
+    m_messages.Show(nullptr, text, nullptr, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
 
-void CDSC::Message(const char* text) { m_messages.Show(nullptr, text, "Zemtuvo", MB_OK | MB_ICONEXCLAMATION); }
+void CDSC::Message(const char* text) {
+    m_messages.Show(nullptr, text, "Zemtuvo", MB_OK | MB_ICONEXCLAMATION);
+}
 
 bool CDSC::CreateVideoCapture(ComPtr<IBaseFilter>& filter) {
     filter.Reset();
@@ -50,7 +56,8 @@ bool CDSC::CreateVideoCapture(ComPtr<IBaseFilter>& filter) {
                 !NameStartsWith(device.friendlyName, "Conexant Capture")) {
                 continue;
             }
-            if (SUCCEEDED(m_system.BindDevice(device, filter.ReleaseAndGetAddressOf())) && filter) return true;
+            if (SUCCEEDED(m_system.BindDevice(device, filter.ReleaseAndGetAddressOf())) && filter)
+                return true;
             break;
         }
     }
@@ -93,7 +100,8 @@ bool CDSC::CreatePreviewGraph(int colorFormat) {
         return false;
     }
     if (colorFormat == 2) {
-        if (FAILED(m_system.CreateInstance(CLSID_VeltRenderer, IBaseFilter::kIid, m_pRenderer.ReleaseAndGetVoidAddress()))) {
+        if (FAILED(m_system.CreateInstance(CLSID_VeltRenderer, IBaseFilter::kIid,
+                                           m_pRenderer.ReleaseAndGetVoidAddress()))) {
             m_pRenderer.Reset();
             Message("Cannot create Veltronix Video Renderer filter.");
             m_bOverlay = 0;
@@ -101,7 +109,8 @@ bool CDSC::CreatePreviewGraph(int colorFormat) {
             m_bOverlay = 1;
         }
     }
-    if (FAILED(m_system.CreateInstance(CLSID_HoldVideo, IBaseFilter::kIid, m_pPauseFilter.ReleaseAndGetVoidAddress()))) {
+    if (FAILED(m_system.CreateInstance(CLSID_HoldVideo, IBaseFilter::kIid,
+                                       m_pPauseFilter.ReleaseAndGetVoidAddress()))) {
         Message(kMsgFilesLost);
         ReleasePreviewGraph();
         return false;
@@ -182,9 +191,15 @@ bool CDSC::PreviewInitial(int width, int height, int colorFormat) {
                 type.video.bmiHeader.bitCount = 24;
                 type.video.bmiHeader.compression = BI_RGB;
                 break;
-            case 2: type.subtype = MEDIASUBTYPE_YUY2; break;
-            case 3: type.subtype = MEDIASUBTYPE_YV12; break;
-            default: Diagnostic("CDSC::PreviewInitial(): don't support this color format!"); break;
+            case 2:
+                type.subtype = MEDIASUBTYPE_YUY2;
+                break;
+            case 3:
+                type.subtype = MEDIASUBTYPE_YV12;
+                break;
+            default:
+                Diagnostic("CDSC::PreviewInitial(): don't support this color format!");
+                break;
         }
         type.sampleSize = VideoFrameBytes(type.subtype, width, height);
         type.video.bmiHeader.sizeImage = type.sampleSize;
@@ -211,7 +226,8 @@ bool CDSC::PreviewInitial(int width, int height, int colorFormat) {
         ComPtr<IPin> input;
         m_pPauseFilter->GetPin(0, input.ReleaseAndGetAddressOf());
         if (!capturePin || !input || FAILED(m_pGraph->Connect(capturePin.Get(), input.Get()))) {
-            if (FAILED(m_pBuilder->RenderStream(PinCategory::Preview, MEDIATYPE_Video, m_pVCap.Get(), nullptr, nullptr))) {
+            if (FAILED(m_pBuilder->RenderStream(PinCategory::Preview, MEDIATYPE_Video, m_pVCap.Get(), nullptr,
+                                                nullptr))) {
                 if (m_nState != kNoGraph) {
                     m_nState = kNoGraph;
                 } else {
@@ -222,7 +238,8 @@ bool CDSC::PreviewInitial(int width, int height, int colorFormat) {
             }
         } else {
             ComPtr<IPin> out = FindPinByName(m_pPauseFilter.Get(), "Out");
-            if (!out || FAILED(m_pBuilder->RenderStream(PinCategory::Any, GUID_NULL, out.Get(), nullptr, nullptr))) {
+            if (!out ||
+                FAILED(m_pBuilder->RenderStream(PinCategory::Any, GUID_NULL, out.Get(), nullptr, nullptr))) {
                 Diagnostic("In PreviewInitial(): It fails to render out pin of pause vdeo flter!");
                 return false;
             }
@@ -332,7 +349,8 @@ void CDSC::RemoveDownstream(IBaseFilter* filter) {
     for (int i = 0; i < filter->GetPinCount(); ++i) {
         ComPtr<IPin> pin;
         ComPtr<IPin> peer;
-        if (FAILED(filter->GetPin(i, pin.ReleaseAndGetAddressOf())) || pin->Direction() != PinDirection::Output ||
+        if (FAILED(filter->GetPin(i, pin.ReleaseAndGetAddressOf())) ||
+            pin->Direction() != PinDirection::Output ||
             FAILED(pin->ConnectedTo(peer.ReleaseAndGetAddressOf()))) {
             continue;
         }
@@ -419,8 +437,9 @@ bool CDSC::FindIAMCrossbar() {
         }
     }
     if (m_pBuilder && m_pVCap &&
-        SUCCEEDED(m_pBuilder->FindInterfaceUpstream(m_pVCap.Get(), IAMCrossbar::kIid,
-                                                    reinterpret_cast<void**>(m_pCrossbar.ReleaseAndGetAddressOf())))) {
+        SUCCEEDED(m_pBuilder->FindInterfaceUpstream(
+            m_pVCap.Get(), IAMCrossbar::kIid,
+            reinterpret_cast<void**>(m_pCrossbar.ReleaseAndGetAddressOf())))) {
         return true;
     }
     m_pCrossbar.Reset();
@@ -439,9 +458,12 @@ bool CDSC::RouteVideoInput(int source) {
 bool CDSC::RouteAudioInput(int kind) {
     if (!m_pCrossbar) FindIAMCrossbar();
     if (!m_pCrossbar) return true;
-    if (kind == 3) m_pCrossbar->Route(1, 3);
-    else if (kind == 2) m_pCrossbar->Route(1, 4);
-    else if (kind == 0) m_pCrossbar->Route(1, -1);
+    if (kind == 3)
+        m_pCrossbar->Route(1, 3);
+    else if (kind == 2)
+        m_pCrossbar->Route(1, 4);
+    else if (kind == 0)
+        m_pCrossbar->Route(1, -1);
     return true;
 }
 
@@ -454,7 +476,8 @@ bool CDSC::SetColorControl(int property, long value) {
     if (property == 4) {
         bool ok = true;
         for (int p = 0; p < 4; ++p) {
-            ok = SUCCEEDED(amp->Set(static_cast<VideoProcAmpProperty>(p), 5000, VideoProcAmp_Flags_Manual)) && ok;
+            ok = SUCCEEDED(amp->Set(static_cast<VideoProcAmpProperty>(p), 5000, VideoProcAmp_Flags_Manual)) &&
+                 ok;
         }
         return ok;
     }
@@ -470,7 +493,8 @@ long CDSC::GetColorControl(int property) {
     }
     long value = 0;
     long flags = 0;
-    if (property < 0 || property > 3 || FAILED(amp->Get(static_cast<VideoProcAmpProperty>(property), &value, &flags))) {
+    if (property < 0 || property > 3 ||
+        FAILED(amp->Get(static_cast<VideoProcAmpProperty>(property), &value, &flags))) {
         return -1;
     }
     return value;

@@ -37,7 +37,8 @@ class CDSC {
 public:
     // Message texts of the numbered string resources.
     static constexpr const char* kMsgDriver = "Please make sure your driver is installed properly!";
-    static constexpr const char* kMsgTrueColor = "To run program properly, please set screen resolution to 32bit true color!";
+    static constexpr const char* kMsgTrueColor =
+        "To run program properly, please set screen resolution to 32bit true color!";
     static constexpr const char* kMsgColorControl = "Can not create color control interface.";
     static constexpr const char* kMsgFilesLost = "ERROR: Some files are lost. Please re-install application!";
     static constexpr const char* kMsgNoOverlay =

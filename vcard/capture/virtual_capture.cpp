@@ -31,9 +31,11 @@ TunedSignal ReadCardState() {
     if (!state) return signal;
     const CCardSnapshot snapshot = state->Read();
     static const CBroadcastModel model = CBroadcastModel::Load();
-    const CCountry* country = model.FindCountry(snapshot.m_country.empty() ? ActiveCountryName() : snapshot.m_country);
+    const CCountry* country =
+        model.FindCountry(snapshot.m_country.empty() ? ActiveCountryName() : snapshot.m_country);
     if (country == nullptr) return signal;
-    const CTVReception reception = CBroadcastModel::ReceiveTV(*country, snapshot.m_divider, snapshot.m_bandWord);
+    const CTVReception reception =
+        CBroadcastModel::ReceiveTV(*country, snapshot.m_divider, snapshot.m_bandWord);
     if (reception.m_quality == EReception::Locked && reception.m_station != nullptr) {
         signal.received = true;
         signal.station = reception.m_station->m_name;
@@ -56,7 +58,9 @@ MediaType VideoType(const GUID& subtype, int width, int height, bool ntsc) {
     type.video.avgTimePerFrame = ntsc ? 333667 : 400000;
     type.video.bmiHeader.width = width;
     type.video.bmiHeader.height = height;
-    type.video.bmiHeader.bitCount = subtype == MEDIASUBTYPE_RGB24 ? 24 : subtype == MEDIASUBTYPE_YV12 ? 12 : 16;
+    type.video.bmiHeader.bitCount = subtype == MEDIASUBTYPE_RGB24  ? 24
+                                    : subtype == MEDIASUBTYPE_YV12 ? 12
+                                                                   : 16;
     type.video.bmiHeader.compression = subtype == MEDIASUBTYPE_YUY2   ? MakeFourCC('Y', 'U', 'Y', '2')
                                        : subtype == MEDIASUBTYPE_YV12 ? MakeFourCC('Y', 'V', '1', '2')
                                                                       : BI_RGB;
@@ -71,7 +75,9 @@ class CVideoOutputPin final : public CBaseOutputPin, public IAMStreamConfig {
 public:
     CVideoOutputPin(CBaseFilter& filter, std::string name, CVirtualCaptureFilter& owner)
         : CBaseOutputPin(filter, std::move(name)), m_owner(owner) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override { return CBasePin::QueryInterface(iid, object); }
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        return CBasePin::QueryInterface(iid, object);
+    }
     ULONG AddRef() override { return CBasePin::AddRef(); }
     ULONG Release() override { return CBasePin::Release(); }
     bool GetPreferredType(int index, MediaType* type) override;
@@ -116,7 +122,8 @@ bool LayoutOf(const MediaType& type, EVbiLayout* layout) {
     if (!(type.majortype == MEDIATYPE_VBI)) return false;
     for (const EVbiLayout candidate : {EVbiLayout::Samples1440, EVbiLayout::Samples2000}) {
         const MediaType known = VbiType(candidate);
-        if (type.vbi.samplesPerLine == known.vbi.samplesPerLine && type.vbi.lineCount == known.vbi.lineCount) {
+        if (type.vbi.samplesPerLine == known.vbi.samplesPerLine &&
+            type.vbi.lineCount == known.vbi.lineCount) {
             *layout = candidate;
             return true;
         }
@@ -129,13 +136,16 @@ bool LayoutOf(const MediaType& type, EVbiLayout* layout) {
 class CVbiOutputPin final : public CBaseOutputPin, public IAMStreamConfig {
 public:
     using CBaseOutputPin::CBaseOutputPin;
-    HRESULT QueryInterface(REFIID iid, void** object) override { return CBasePin::QueryInterface(iid, object); }
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        return CBasePin::QueryInterface(iid, object);
+    }
     ULONG AddRef() override { return CBasePin::AddRef(); }
     ULONG Release() override { return CBasePin::Release(); }
 
     bool GetPreferredType(int index, MediaType* type) override {
         const EVbiLayout chosen = m_layout.load();
-        const EVbiLayout other = chosen == EVbiLayout::Samples1440 ? EVbiLayout::Samples2000 : EVbiLayout::Samples1440;
+        const EVbiLayout other =
+            chosen == EVbiLayout::Samples1440 ? EVbiLayout::Samples2000 : EVbiLayout::Samples1440;
         if (index < 0 || index > 1) return false;
         *type = VbiType(index == 0 ? chosen : other);
         return true;
@@ -240,7 +250,9 @@ public:
     }
     ~CVirtualCaptureFilter() override { m_loop.Stop(); }
 
-    HRESULT QueryInterface(REFIID iid, void** object) override { return CBaseFilter::QueryInterface(iid, object); }
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        return CBaseFilter::QueryInterface(iid, object);
+    }
     ULONG AddRef() override { return CBaseFilter::AddRef(); }
     ULONG Release() override { return CBaseFilter::Release(); }
 
@@ -251,12 +263,14 @@ public:
     HRESULT ApplyFormat(const MediaType& wanted) {
         if (!(wanted.majortype == MEDIATYPE_Video)) return VFW_E_TYPE_NOT_ACCEPTED;
         const GUID& s = wanted.subtype;
-        if (!(s == MEDIASUBTYPE_RGB555 || s == MEDIASUBTYPE_RGB24 || s == MEDIASUBTYPE_YUY2 || s == MEDIASUBTYPE_YV12)) {
+        if (!(s == MEDIASUBTYPE_RGB555 || s == MEDIASUBTYPE_RGB24 || s == MEDIASUBTYPE_YUY2 ||
+              s == MEDIASUBTYPE_YV12)) {
             return VFW_E_TYPE_NOT_ACCEPTED;
         }
         const int width = wanted.video.bmiHeader.width;
         const int height = wanted.video.bmiHeader.height;
-        if (width < 16 || height < 16 || width > 768 || height > 576 || VideoFrameBytes(s, width, height) == 0) {
+        if (width < 16 || height < 16 || width > 768 || height > 576 ||
+            VideoFrameBytes(s, width, height) == 0) {
             return E_INVALIDARG;
         }
         if (State() != FilterState::Stopped || m_capture->IsConnected() || m_preview->IsConnected()) {
@@ -270,10 +284,18 @@ public:
     // IAMAnalogVideoDecoder
     HRESULT put_TVFormat(long standard) override {
         switch (standard) {
-            case AnalogVideo_NTSC_M: case AnalogVideo_NTSC_M_J: case AnalogVideo_PAL_B: case AnalogVideo_PAL_D:
-            case AnalogVideo_PAL_I: case AnalogVideo_PAL_M: case AnalogVideo_PAL_N: case AnalogVideo_SECAM_B:
-            case AnalogVideo_SECAM_D: break;
-            default: return E_INVALIDARG;
+            case AnalogVideo_NTSC_M:
+            case AnalogVideo_NTSC_M_J:
+            case AnalogVideo_PAL_B:
+            case AnalogVideo_PAL_D:
+            case AnalogVideo_PAL_I:
+            case AnalogVideo_PAL_M:
+            case AnalogVideo_PAL_N:
+            case AnalogVideo_SECAM_B:
+            case AnalogVideo_SECAM_D:
+                break;
+            default:
+                return E_INVALIDARG;
         }
         std::lock_guard lock(m_settingsLock);
         m_signal->SetStandard(standard);  // the decoder keeps it for the next filter of the card
@@ -333,7 +355,9 @@ private:
         const size_t size = static_cast<size_t>(sample->GetSize());
         if (DrawTestPicture(type, source, seed, frame, controls, data, size)) {
             if (!caption.empty()) {
-                const int scale = type.video.bmiHeader.width >= 600 ? 3 : type.video.bmiHeader.width >= 300 ? 2 : 1;
+                const int scale = type.video.bmiHeader.width >= 600   ? 3
+                                  : type.video.bmiHeader.width >= 300 ? 2
+                                                                      : 1;
                 DrawPictureText(type, caption, 8 * scale, 8 * scale, scale, data, size);
             }
             sample->SetActualDataLength(static_cast<long>(type.sampleSize));
@@ -348,7 +372,8 @@ private:
         IMediaSample* sample = m_vbi->GetDeliveryBuffer();
         if (sample == nullptr) return;
         const EVbiLayout layout = m_vbi->ConnectedLayout();
-        const size_t bytes = std::min(LayoutInfo(layout).FieldBytes(), static_cast<size_t>(sample->GetSize()));
+        const size_t bytes =
+            std::min(LayoutInfo(layout).FieldBytes(), static_cast<size_t>(sample->GetSize()));
         m_vbiSource.Render(tuned, input, layout, sample->GetPointer(), bytes);
         sample->SetActualDataLength(static_cast<long>(bytes));
         m_vbi->Deliver(sample);
@@ -360,8 +385,8 @@ private:
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        const int n = std::snprintf(m_caption, sizeof m_caption, "%.20s %02d:%02d:%02d", tuned.station.c_str(),
-                                    local.tm_hour, local.tm_min, local.tm_sec);
+        const int n = std::snprintf(m_caption, sizeof m_caption, "%.20s %02d:%02d:%02d",
+                                    tuned.station.c_str(), local.tm_hour, local.tm_min, local.tm_sec);
         return n > 0 ? std::string_view(m_caption, std::min(static_cast<size_t>(n), sizeof m_caption - 1))
                      : std::string_view();
     }
@@ -384,16 +409,19 @@ private:
             m_nextTuneCheck = frame + 25;
         }
         const long input = m_signal->VideoInput();
-        const PictureSource source = input == 1   ? (m_tuned.received ? PictureSource::Station : PictureSource::Snow)
+        const PictureSource source = input == 1
+                                         ? (m_tuned.received ? PictureSource::Station : PictureSource::Snow)
                                      : input == 2 ? PictureSource::Composite
                                      : input == 0 ? PictureSource::SVideo
                                                   : PictureSource::Snow;
-        const std::string_view caption = source == PictureSource::Station ? Caption(m_tuned) : std::string_view();
+        const std::string_view caption =
+            source == PictureSource::Station ? Caption(m_tuned) : std::string_view();
         const uint32_t seed = Seed(m_tuned.station);
         const REFERENCE_TIME start = static_cast<REFERENCE_TIME>(frame) * perFrame;
         const REFERENCE_TIME end = start + perFrame;
-        const bool sent = DeliverPicture(m_capture, captureType, source, seed, frame, controls, caption, start, end) &&
-                          DeliverPicture(m_preview, previewType, source, seed, frame, controls, caption, start, end);
+        const bool sent =
+            DeliverPicture(m_capture, captureType, source, seed, frame, controls, caption, start, end) &&
+            DeliverPicture(m_preview, previewType, source, seed, frame, controls, caption, start, end);
         (sent ? m_delivered : m_dropped).fetch_add(1, std::memory_order_relaxed);
         if (m_vbi != nullptr && m_vbi->IsConnected()) {
             for (int field = 0; field < 2; ++field) DeliverVbiField(m_tuned, input);
@@ -436,7 +464,9 @@ HRESULT CVideoOutputPin::GetFormat(MediaType* type) {
     *type = m_owner.Format();
     return S_OK;
 }
-HRESULT CVideoOutputPin::SetFormat(const MediaType& type) { return m_owner.ApplyFormat(type); }
+HRESULT CVideoOutputPin::SetFormat(const MediaType& type) {
+    return m_owner.ApplyFormat(type);
+}
 HRESULT CVideoOutputPin::CheckMediaType(const MediaType& type) {
     return type == m_owner.Format() ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
@@ -445,7 +475,9 @@ class CVirtualCrossbar final : public CBaseFilter, public IAMCrossbar {
 public:
     explicit CVirtualCrossbar(std::shared_ptr<CVirtualSignal> signal)
         : CBaseFilter(CLSID_VirtualCrossbar), m_signal(std::move(signal)) {}
-    HRESULT QueryInterface(REFIID iid, void** object) override { return CBaseFilter::QueryInterface(iid, object); }
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        return CBaseFilter::QueryInterface(iid, object);
+    }
     ULONG AddRef() override { return CBaseFilter::AddRef(); }
     ULONG Release() override { return CBaseFilter::Release(); }
 
@@ -469,20 +501,27 @@ public:
     }
     HRESULT get_IsRoutedTo(long output, long* input) override {
         if (input == nullptr) return E_POINTER;
-        if (output == 0) *input = m_signal->VideoInput();
-        else if (output == 1) *input = m_signal->AudioInput();
-        else return E_INVALIDARG;
+        if (output == 0)
+            *input = m_signal->VideoInput();
+        else if (output == 1)
+            *input = m_signal->AudioInput();
+        else
+            return E_INVALIDARG;
         return S_OK;
     }
     HRESULT get_CrossbarPinInfo(bool isInput, long index, PhysicalConnector* type) override {
         if (type == nullptr) return E_POINTER;
-        static constexpr PhysicalConnector kInputs[] = {PhysicalConnector::VideoSVideo, PhysicalConnector::VideoTuner,
-                                                        PhysicalConnector::VideoComposite, PhysicalConnector::AudioTuner,
-                                                        PhysicalConnector::AudioLine};
-        if (isInput && index >= 0 && index < 5) *type = kInputs[index];
-        else if (!isInput && index == 0) *type = PhysicalConnector::VideoDecoder;
-        else if (!isInput && index == 1) *type = PhysicalConnector::AudioDecoder;
-        else return E_INVALIDARG;
+        static constexpr PhysicalConnector kInputs[] = {
+            PhysicalConnector::VideoSVideo, PhysicalConnector::VideoTuner, PhysicalConnector::VideoComposite,
+            PhysicalConnector::AudioTuner, PhysicalConnector::AudioLine};
+        if (isInput && index >= 0 && index < 5)
+            *type = kInputs[index];
+        else if (!isInput && index == 0)
+            *type = PhysicalConnector::VideoDecoder;
+        else if (!isInput && index == 1)
+            *type = PhysicalConnector::AudioDecoder;
+        else
+            return E_INVALIDARG;
         return S_OK;
     }
 
@@ -517,7 +556,9 @@ public:
 
 protected:
     HRESULT CheckMediaType(const MediaType& type) override {
-        return type.majortype == MEDIATYPE_Audio && type.subtype == MEDIASUBTYPE_PCM ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+        return type.majortype == MEDIATYPE_Audio && type.subtype == MEDIASUBTYPE_PCM
+                   ? S_OK
+                   : VFW_E_TYPE_NOT_ACCEPTED;
     }
     bool DecideBufferSize(const MediaType&, int& count, long& size) override {
         count = 4;
@@ -547,7 +588,9 @@ platform::audio::WaveFormat CardWaveFormat() {
 class CVirtualAudioCapture final : public CBaseFilter {
 public:
     CVirtualAudioCapture(std::shared_ptr<CVirtualSignal> signal, bool paced)
-        : CBaseFilter(CLSID_VirtualAudioCapture), m_signal(std::move(signal)), m_paced(paced),
+        : CBaseFilter(CLSID_VirtualAudioCapture),
+          m_signal(std::move(signal)),
+          m_paced(paced),
           m_synth(CardWaveFormat()) {
         m_pin = AddPin<CPcmOutputPin>("Capture");
     }
@@ -571,8 +614,8 @@ private:
         if (!m_pin->IsConnected()) return kTick;
         IMediaSample* sample = m_pin->GetDeliveryBuffer();
         if (sample == nullptr) return kTick;
-        const size_t bytes = m_synth.Render(HeardProgram(m_tuned, m_signal->AudioInput()), sample->GetPointer(),
-                                            static_cast<size_t>(sample->GetSize()));
+        const size_t bytes = m_synth.Render(HeardProgram(m_tuned, m_signal->AudioInput()),
+                                            sample->GetPointer(), static_cast<size_t>(sample->GetSize()));
         const REFERENCE_TIME start = static_cast<REFERENCE_TIME>(tick) * kTick;
         const REFERENCE_TIME end = start + kTick;
         sample->SetActualDataLength(static_cast<long>(bytes));
@@ -636,10 +679,14 @@ long CVirtualSignal::Standard() {
 }
 long* CVirtualSignal::ColorField(VideoProcAmpProperty property) {
     switch (property) {
-        case VideoProcAmpProperty::Brightness: return &m_colors.brightness;
-        case VideoProcAmpProperty::Contrast: return &m_colors.contrast;
-        case VideoProcAmpProperty::Hue: return &m_colors.hue;
-        case VideoProcAmpProperty::Saturation: return &m_colors.saturation;
+        case VideoProcAmpProperty::Brightness:
+            return &m_colors.brightness;
+        case VideoProcAmpProperty::Contrast:
+            return &m_colors.contrast;
+        case VideoProcAmpProperty::Hue:
+            return &m_colors.hue;
+        case VideoProcAmpProperty::Saturation:
+            return &m_colors.saturation;
     }
     return nullptr;
 }
@@ -663,7 +710,7 @@ ColorControls CVirtualSignal::Colors() {
 }
 
 std::shared_ptr<CVirtualSignal> RegisterVirtualCard(CMediaSystem& system, const VirtualCardOptions& options,
-                                                     std::function<TunedSignal()> tuned) {
+                                                    std::function<TunedSignal()> tuned) {
     auto signal = std::make_shared<CVirtualSignal>(std::move(tuned));
     system.AddDevice(DeviceCategory::VideoInput, kVideoCaptureName, [signal, options](IBaseFilter** filter) {
         ComPtr<IBaseFilter> created(new CVirtualCaptureFilter(signal, options));
@@ -671,11 +718,12 @@ std::shared_ptr<CVirtualSignal> RegisterVirtualCard(CMediaSystem& system, const 
         return S_OK;
     });
     if (options.withAudioCapture) {
-        system.AddDevice(DeviceCategory::AudioInput, kAudioCaptureName, [signal, options](IBaseFilter** filter) {
-            ComPtr<IBaseFilter> created(new CVirtualAudioCapture(signal, options.paced));
-            *filter = created.Detach();
-            return S_OK;
-        });
+        system.AddDevice(DeviceCategory::AudioInput, kAudioCaptureName,
+                         [signal, options](IBaseFilter** filter) {
+                             ComPtr<IBaseFilter> created(new CVirtualAudioCapture(signal, options.paced));
+                             *filter = created.Detach();
+                             return S_OK;
+                         });
     }
     system.RegisterClass(
         CLSID_VirtualCrossbar, kCrossbarName,

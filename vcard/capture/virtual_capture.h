@@ -93,7 +93,7 @@ struct VirtualCardOptions {
 
 // Adds the devices and classes of one virtual card to the system; returns its signal.
 std::shared_ptr<CVirtualSignal> RegisterVirtualCard(platform::media::CMediaSystem& system,
-                                                     const VirtualCardOptions& options = {},
-                                                     std::function<TunedSignal()> tuned = {});
+                                                    const VirtualCardOptions& options = {},
+                                                    std::function<TunedSignal()> tuned = {});
 
 }  // namespace zem::vcard

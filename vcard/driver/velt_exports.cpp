@@ -33,7 +33,9 @@ std::shared_ptr<CVirtualCard> Card() {
 
 extern "C" {
 
-int VELT_HWInit(void) { return Card() ? 1 : 0; }
+int VELT_HWInit(void) {
+    return Card() ? 1 : 0;
+}
 
 void VELT_Free(void) {
     std::lock_guard<std::mutex> lock(g_cardMutex);
@@ -60,7 +62,8 @@ int VELT_GetDecoderStatusByte(int, uint8_t* status) {
 }
 
 void VELT_Delay(int milliseconds) {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 10000)));
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(milliseconds, 10000)));
 }
 
 void VELT_SetSoundSource(int source) {

@@ -13,7 +13,9 @@ constexpr uint8_t kModeSecondLanguage = 1;
 constexpr uint8_t kModeStereo = 2;
 constexpr uint8_t kModeMono = 5;
 
-bool IsTVSoundMode(int mode) { return mode == 1 || mode == 2 || mode == 5 || mode == 6 || mode == 7; }
+bool IsTVSoundMode(int mode) {
+    return mode == 1 || mode == 2 || mode == 5 || mode == 6 || mode == 7;
+}
 
 }  // namespace
 
@@ -75,9 +77,12 @@ uint8_t CVirtualCard::TVSoundMode() const {
     const CTVReception rx = ReceiveTV();
     if (rx.m_quality == EReception::None) return kModeMono;
     switch (rx.m_station->m_sound) {
-        case ESoundMode::Stereo: return kModeStereo;
-        case ESoundMode::Bilingual: return kModeSecondLanguage;
-        case ESoundMode::Mono: break;
+        case ESoundMode::Stereo:
+            return kModeStereo;
+        case ESoundMode::Bilingual:
+            return kModeSecondLanguage;
+        case ESoundMode::Mono:
+            break;
     }
     return kModeMono;
 }
@@ -87,7 +92,9 @@ bool CVirtualCard::IsTVStereo() const {
     return rx.m_quality != EReception::None && rx.m_station->m_sound == ESoundMode::Stereo;
 }
 
-void CVirtualCard::SetFMSoundMode(int mode) { m_state->SetFMSoundMode(static_cast<uint8_t>(mode)); }
+void CVirtualCard::SetFMSoundMode(int mode) {
+    m_state->SetFMSoundMode(static_cast<uint8_t>(mode));
+}
 
 void CVirtualCard::SetFMTuning(int tenthsMHz, int extra50kHz) {
     // Tenths of a MHz from 0 to 200 MHz; anything else is not a frequency.
@@ -95,22 +102,30 @@ void CVirtualCard::SetFMTuning(int tenthsMHz, int extra50kHz) {
     m_state->SetFM(static_cast<uint32_t>(tenthsMHz) * 100 + (extra50kHz != 0 ? 50 : 0));
 }
 
-uint8_t CVirtualCard::FMStereoLevel() const { return ReceiveFM().m_level; }
+uint8_t CVirtualCard::FMStereoLevel() const {
+    return ReceiveFM().m_level;
+}
 
 bool CVirtualCard::IsFMStereo() const {
     const CFMReception rx = ReceiveFM();
     return rx.m_level <= 1 && rx.m_station->m_stereo;
 }
 
-bool CVirtualCard::IsFMTuned() const { return ReceiveFM().m_level <= 1; }
+bool CVirtualCard::IsFMTuned() const {
+    return ReceiveFM().m_level <= 1;
+}
 
-uint8_t CVirtualCard::RemoteFlag() const { return m_state->Read().m_remoteFlags; }
+uint8_t CVirtualCard::RemoteFlag() const {
+    return m_state->Read().m_remoteFlags;
+}
 
 void CVirtualCard::SetRemoteFlag(uint8_t flags, int mode) {
     m_state->SetRemoteFlags(flags, static_cast<uint8_t>(mode != 0 ? 1 : 0));
 }
 
-bool CVirtualCard::IsRemoteDataReady() const { return m_state->Read().m_keysWaiting > 0; }
+bool CVirtualCard::IsRemoteDataReady() const {
+    return m_state->Read().m_keysWaiting > 0;
+}
 
 uint8_t CVirtualCard::RemoteData() {
     const auto code = m_state->PopKey();

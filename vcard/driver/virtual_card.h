@@ -18,11 +18,11 @@ public:
     static std::unique_ptr<CVirtualCard> Open(std::string* error = nullptr);
 
     void WriteTuner(uint16_t divider, uint16_t bandWord);
-    uint8_t TunerStatusByte() const;     // bit 2 set: no carrier
-    uint8_t DecoderStatusByte() const;   // bit 6 set: decoder locked
+    uint8_t TunerStatusByte() const;    // bit 2 set: no carrier
+    uint8_t DecoderStatusByte() const;  // bit 6 set: decoder locked
     void SetSoundSource(int source);
     void SetTVSoundMode(int mode);
-    uint8_t TVSoundMode() const;         // 1 second language, 2 stereo, 5 mono
+    uint8_t TVSoundMode() const;  // 1 second language, 2 stereo, 5 mono
     bool IsTVStereo() const;
     void SetFMSoundMode(int mode);
     void SetFMTuning(int tenthsMHz, int extra50kHz);

@@ -24,11 +24,11 @@ struct CProgramme {
 };
 
 struct CTVStation {
-    std::string m_channel;         // channel label as the table names it ("E5", "21", "DS8")
-    uint32_t m_pictureKHz = 0;     // picture carrier
-    std::string m_name;            // station name, at most 20 characters
-    uint8_t m_vpsCountry = 0;      // VPS country byte (low 4 bits used)
-    uint8_t m_vpsNetwork = 0;      // VPS network byte
+    std::string m_channel;      // channel label as the table names it ("E5", "21", "DS8")
+    uint32_t m_pictureKHz = 0;  // picture carrier
+    std::string m_name;         // station name, at most 20 characters
+    uint8_t m_vpsCountry = 0;   // VPS country byte (low 4 bits used)
+    uint8_t m_vpsNetwork = 0;   // VPS network byte
     ESoundMode m_sound = ESoundMode::Mono;
     std::vector<CProgramme> m_schedule;  // repeats daily
 
@@ -45,10 +45,10 @@ struct CFMStation {
 // How the country's tuner turns a divider and band word into a received frequency;
 // matches the country's block of FREQ.tbl.
 struct CTunerProfile {
-    double m_ifLowMHz = 45.75;      // intermediate frequency below the middle-band edge
-    double m_ifHighMHz = 45.75;     // middle and high bands
-    double m_midEdgeMHz = 160.0;    // picture carriers from here use the middle band
-    double m_highEdgeMHz = 454.0;   // and from here the high band
+    double m_ifLowMHz = 45.75;     // intermediate frequency below the middle-band edge
+    double m_ifHighMHz = 45.75;    // middle and high bands
+    double m_midEdgeMHz = 160.0;   // picture carriers from here use the middle band
+    double m_highEdgeMHz = 454.0;  // and from here the high band
     uint16_t m_bandLow = 0x8EA0;
     uint16_t m_bandMid = 0x8E90;
     uint16_t m_bandHigh = 0x8E30;

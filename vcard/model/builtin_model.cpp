@@ -15,8 +15,8 @@ using Slot = std::pair<const char*, const char*>;  // "HH:MM" start, title
 std::vector<CProgramme> Day(std::initializer_list<Slot> slots) {
     std::vector<CProgramme> day;
     for (const auto& [start, title] : slots) {
-        const int minute = ((start[0] - '0') * 10 + (start[1] - '0')) * 60 + (start[3] - '0') * 10 +
-                           (start[4] - '0');
+        const int minute =
+            ((start[0] - '0') * 10 + (start[1] - '0')) * 60 + (start[3] - '0') * 10 + (start[4] - '0');
         day.push_back({static_cast<uint16_t>(minute), 0, title});
     }
     for (size_t i = 0; i < day.size(); ++i) day[i].m_stopMinute = day[(i + 1) % day.size()].m_startMinute;
@@ -57,7 +57,12 @@ std::vector<CProgramme> CultureDay() {
 
 CTVStation Tv(const char* channel, double mhz, const char* name, uint8_t country, uint8_t network,
               ESoundMode sound, std::vector<CProgramme> schedule) {
-    return {channel, static_cast<uint32_t>(mhz * 1000.0 + 0.5), name, country, network, sound,
+    return {channel,
+            static_cast<uint32_t>(mhz * 1000.0 + 0.5),
+            name,
+            country,
+            network,
+            sound,
             std::move(schedule)};
 }
 
@@ -79,8 +84,8 @@ constexpr CTunerProfile kAustraliaTuner{36.875, 36.875, 160.0, 442.0, 0x8E01, 0x
 std::vector<CFMStation> CommonFm(const char* prefix) {
     const std::string p = prefix;
     return {Fm(88.1, (p + " Classic").c_str(), true), Fm(91.7, (p + " Talk").c_str(), false),
-            Fm(95.3, (p + " Pop").c_str(), true), Fm(98.05, (p + " Jazz").c_str(), true),
-            Fm(101.9, (p + " News").c_str(), false), Fm(106.5, (p + " Rock").c_str(), true)};
+            Fm(95.3, (p + " Pop").c_str(), true),     Fm(98.05, (p + " Jazz").c_str(), true),
+            Fm(101.9, (p + " News").c_str(), false),  Fm(106.5, (p + " Rock").c_str(), true)};
 }
 
 std::vector<CCountry> BuildCountries() {
@@ -176,6 +181,8 @@ std::vector<CCountry> BuildCountries() {
 
 }  // namespace
 
-std::vector<CCountry> BuiltInCountries() { return BuildCountries(); }
+std::vector<CCountry> BuiltInCountries() {
+    return BuildCountries();
+}
 
 }  // namespace zem::vcard

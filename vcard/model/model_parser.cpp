@@ -60,14 +60,20 @@ bool ToMinute(std::string_view s, uint16_t& minute) {
 }
 
 bool ToSound(std::string_view s, ESoundMode& mode) {
-    if (s == "mono") mode = ESoundMode::Mono;
-    else if (s == "stereo") mode = ESoundMode::Stereo;
-    else if (s == "bilingual") mode = ESoundMode::Bilingual;
-    else return false;
+    if (s == "mono")
+        mode = ESoundMode::Mono;
+    else if (s == "stereo")
+        mode = ESoundMode::Stereo;
+    else if (s == "bilingual")
+        mode = ESoundMode::Bilingual;
+    else
+        return false;
     return true;
 }
 
-bool ValidText(std::string_view s, size_t max) { return !s.empty() && s.size() <= max; }
+bool ValidText(std::string_view s, size_t max) {
+    return !s.empty() && s.size() <= max;
+}
 
 // One line; returns an empty string or what is wrong with it.
 std::string ParseLine(const std::vector<std::string_view>& f, std::vector<CCountry>& countries) {

@@ -5,7 +5,9 @@
 
 namespace zem::vcard {
 
-std::string SettingsDirectory() { return platform::paths::SettingsDir(); }
+std::string SettingsDirectory() {
+    return platform::paths::SettingsDir();
+}
 
 std::string SettingsCountryName() {
     char buffer[256] = {};

@@ -15,16 +15,16 @@ namespace zem::vcard {
 struct CCardSnapshot {
     uint16_t m_divider = 1;
     uint16_t m_bandWord = 0x8EA0;
-    uint32_t m_tunedKHz = 0;       // picture carrier the divider corresponds to
-    uint8_t m_soundSource = 0;     // 0 mute, 1 FM, 2 external line, 3 TV tuner
-    uint8_t m_tvSoundMode = 5;     // last mode selected (1, 2, 5, 6 or 7)
+    uint32_t m_tunedKHz = 0;    // picture carrier the divider corresponds to
+    uint8_t m_soundSource = 0;  // 0 mute, 1 FM, 2 external line, 3 TV tuner
+    uint8_t m_tvSoundMode = 5;  // last mode selected (1, 2, 5, 6 or 7)
     uint32_t m_fmKHz = 90000;
     uint8_t m_fmSoundMode = 0;
     uint8_t m_remoteFlags = 0;
-    uint8_t m_remoteMode = 0;      // mode argument of the last remote-flag write
+    uint8_t m_remoteMode = 0;  // mode argument of the last remote-flag write
     uint8_t m_keysWaiting = 0;
-    std::string m_country;         // country the card receives
-    uint32_t m_changeCount = 0;    // increases with every change
+    std::string m_country;       // country the card receives
+    uint32_t m_changeCount = 0;  // increases with every change
 };
 
 class CCardState {

@@ -19,7 +19,8 @@ CHeardNow WhatIsHeard(const CCardSnapshot& snapshot, const CBroadcastModel& mode
         case 3:
             heard.m_source = EHeardSource::TV;
             if (country != nullptr) {
-                const CTVReception tv = CBroadcastModel::ReceiveTV(*country, snapshot.m_divider, snapshot.m_bandWord);
+                const CTVReception tv =
+                    CBroadcastModel::ReceiveTV(*country, snapshot.m_divider, snapshot.m_bandWord);
                 if (tv.m_quality != EReception::None) heard.m_tv = tv.m_station;
             }
             break;

@@ -1,8 +1,8 @@
 #include "vcard/state/remote_keys.h"
 
+#include <strings.h>
 #include <array>
 #include <charconv>
-#include <strings.h>
 
 #include "vcard/state/card_state.h"
 
@@ -10,26 +10,26 @@ namespace zem::vcard {
 namespace {
 
 constexpr std::array<CRemoteKey, 40> kKeys{{
-    {2, "power"},        {3, "teletext-4"},   {6, "extra-1"},     {10, "preview"},
-    {18, "audio"},       {22, "extra-2"},     {26, "play"},       {34, "input"},
-    {38, "extra-3"},     {42, "mute"},        {50, "fullscreen"}, {54, "extra-4"},
-    {58, "teletext-3"},  {66, "cd"},          {67, "ch-down"},    {74, "display"},
-    {82, "5"},           {90, "pause"},       {98, "2"},          {106, "freeze"},
-    {114, "8"},          {122, "vol-down"},   {130, "tv-fm"},     {131, "teletext-2"},
-    {138, "0"},          {146, "4"},          {154, "record"},    {162, "1"},
-    {170, "scan"},       {178, "7"},          {186, "teletext-1"}, {194, "teletext"},
-    {195, "ch-up"},      {202, "loop"},       {210, "6"},         {218, "stop"},
-    {226, "3"},          {234, "snapshot"},   {242, "9"},         {250, "vol-up"},
+    {2, "power"},        {3, "teletext-4"}, {6, "extra-1"},     {10, "preview"},     {18, "audio"},
+    {22, "extra-2"},     {26, "play"},      {34, "input"},      {38, "extra-3"},     {42, "mute"},
+    {50, "fullscreen"},  {54, "extra-4"},   {58, "teletext-3"}, {66, "cd"},          {67, "ch-down"},
+    {74, "display"},     {82, "5"},         {90, "pause"},      {98, "2"},           {106, "freeze"},
+    {114, "8"},          {122, "vol-down"}, {130, "tv-fm"},     {131, "teletext-2"}, {138, "0"},
+    {146, "4"},          {154, "record"},   {162, "1"},         {170, "scan"},       {178, "7"},
+    {186, "teletext-1"}, {194, "teletext"}, {195, "ch-up"},     {202, "loop"},       {210, "6"},
+    {218, "stop"},       {226, "3"},        {234, "snapshot"},  {242, "9"},          {250, "vol-up"},
 }};
 
 // Raw values of the second receiver variant, from 128 on (index = raw - 128).
 constexpr std::array<uint8_t, 40> kRawToCode{
-    34, 18, 50, 202, 10, 42, 58, 3, 226, 210, 242, 6, 22, 234, 250, 195, 98, 82, 114, 74,
-    38, 106, 122, 67, 162, 146, 178, 138, 54, 170, 186, 131, 0, 194, 66, 130, 0, 0, 0, 2};
+    34, 18,  50,  202, 10,  42,  58,  3,   226, 210, 242, 6,   22, 234, 250, 195, 98, 82, 114, 74,
+    38, 106, 122, 67,  162, 146, 178, 138, 54,  170, 186, 131, 0,  194, 66,  130, 0,  0,  0,   2};
 
 }  // namespace
 
-std::span<const CRemoteKey> RemoteKeys() { return kKeys; }
+std::span<const CRemoteKey> RemoteKeys() {
+    return kKeys;
+}
 
 std::optional<uint8_t> RemoteKeyCode(std::string_view nameOrCode) {
     for (const CRemoteKey& key : kKeys) {

@@ -36,7 +36,9 @@ inline std::string BinDir() {
     return ZEM_TEST_BIN_DIR;
 }
 
-inline std::string FreqTablePath() { return BinDir() + "/../share/zemtuvo/FREQ.tbl"; }
+inline std::string FreqTablePath() {
+    return BinDir() + "/../share/zemtuvo/FREQ.tbl";
+}
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -104,8 +104,10 @@ TEST(ManualClockTest, PeriodicCallbackTimerStopsWhenStopped) {
 TEST(ManualClockTest, MultimediaTimers) {
     ManualClock clock;
     std::vector<unsigned> fired;
-    unsigned splash = clock.timeSetEvent(150, 100, [&](unsigned id) { fired.push_back(id); }, TIME_PERIODIC);
-    unsigned entry = clock.timeSetEvent(3000, 1000, [&](unsigned id) { fired.push_back(id); }, TIME_ONESHOT);
+    unsigned splash = clock.timeSetEvent(
+        150, 100, [&](unsigned id) { fired.push_back(id); }, TIME_PERIODIC);
+    unsigned entry = clock.timeSetEvent(
+        3000, 1000, [&](unsigned id) { fired.push_back(id); }, TIME_ONESHOT);
     ASSERT_NE(splash, 0u);
     ASSERT_NE(entry, 0u);
     ASSERT_NE(splash, entry);
@@ -117,8 +119,12 @@ TEST(ManualClockTest, MultimediaTimers) {
     EXPECT_EQ(fired.size(), 9u);
     EXPECT_EQ(fired.back(), entry);
     EXPECT_EQ(clock.timeKillEvent(entry), MMSYSERR_INVALPARAM);  // one-shot is gone once fired
-    EXPECT_EQ(clock.timeSetEvent(0, 0, [](unsigned) {}, TIME_ONESHOT), 0u);
-    EXPECT_EQ(clock.timeSetEvent(10, 0, [](unsigned) {}, 7), 0u);
+    EXPECT_EQ(clock.timeSetEvent(
+                  0, 0, [](unsigned) {}, TIME_ONESHOT),
+              0u);
+    EXPECT_EQ(clock.timeSetEvent(
+                  10, 0, [](unsigned) {}, 7),
+              0u);
 }
 
 TEST(ManualClockTest, PostedTasksRunAfterTheCallbackThatPostedThem) {

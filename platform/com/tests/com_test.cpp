@@ -1,5 +1,5 @@
-#include "counter.h"
 #include "platform/com/com.h"
+#include "counter.h"
 #include "platform/com/com_ptr.h"
 #include "platform/com/com_registration.h"
 #include "platform/registry/registry.h"
@@ -51,8 +51,9 @@ TEST_F(ComTest, RegistrationIsKeptAsTheRegistryKeepsClasses) {
     EXPECT_NE(std::string(value).find("zem_test_component"), std::string::npos);
     EXPECT_EQ(value[0], '/');
     size = sizeof value;
-    ASSERT_EQ(RegQueryValueExA(key, "ThreadingModel", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegQueryValueExA(key, "ThreadingModel", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+        ERROR_SUCCESS);
     EXPECT_STREQ(value, "Both");
     RegCloseKey(key);
 }
@@ -81,7 +82,8 @@ TEST_F(ComTest, FailuresGiveTheirOwnCodes) {
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(CoCreateInstance(kUnservedClass, nullptr, CLSCTX_INPROC_SERVER, IUnknown::kIid, &object),
               CLASS_E_CLASSNOTAVAILABLE);
-    EXPECT_EQ(CoCreateInstance(kCounterClass, nullptr, CLSCTX_INPROC_SERVER, IUnknown::kIid, nullptr), E_POINTER);
+    EXPECT_EQ(CoCreateInstance(kCounterClass, nullptr, CLSCTX_INPROC_SERVER, IUnknown::kIid, nullptr),
+              E_POINTER);
 
     const CLSID missingLibrary{0xFEEDF00D};
     ASSERT_EQ(RegisterInprocServer(missingLibrary, "Gone", "/nonexistent/libgone.so", nullptr), S_OK);
@@ -118,7 +120,8 @@ TEST_F(ComTest, UnregisterRemovesTheClasses) {
     ASSERT_EQ(unreg(), S_OK);
     dlclose(library);
     HKEY key = 0;
-    EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, ("CLSID\\" + GuidToString(kCounterClass)).c_str(), 0, KEY_READ, &key),
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, ("CLSID\\" + GuidToString(kCounterClass)).c_str(), 0, KEY_READ,
+                            &key),
               ERROR_FILE_NOT_FOUND);
     void* object = nullptr;
     EXPECT_EQ(CoCreateInstance(kCounterClass, nullptr, CLSCTX_INPROC_SERVER, IUnknown::kIid, &object),

@@ -16,9 +16,10 @@ TEST(GuidTest, FormatsAndParsesTheBracedForm) {
 }
 
 TEST(GuidTest, RejectsMalformedText) {
-    for (const char* text : {"", "C6E13350-30AC-11D0-A18C-00A0C9118956", "{C6E13350-30AC-11D0-A18C-00A0C911895}",
-                             "{C6E13350-30AC-11D0-A18C-00A0C91189567}", "{C6E13350:30AC-11D0-A18C-00A0C9118956}",
-                             "{C6E1335G-30AC-11D0-A18C-00A0C9118956}", "{C6E13350-30AC-11D0-A18C-00A0C9118956)"}) {
+    for (const char* text :
+         {"", "C6E13350-30AC-11D0-A18C-00A0C9118956", "{C6E13350-30AC-11D0-A18C-00A0C911895}",
+          "{C6E13350-30AC-11D0-A18C-00A0C91189567}", "{C6E13350:30AC-11D0-A18C-00A0C9118956}",
+          "{C6E1335G-30AC-11D0-A18C-00A0C9118956}", "{C6E13350-30AC-11D0-A18C-00A0C9118956)"}) {
         GUID guid{1};
         EXPECT_FALSE(GuidFromString(text, guid)) << text;
     }

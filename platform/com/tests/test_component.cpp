@@ -89,7 +89,9 @@ HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
     return g_factory.QueryInterface(iid, object);
 }
 
-HRESULT DllCanUnloadNow() { return g_objects == 0 && g_locks == 0 ? S_OK : S_FALSE; }
+HRESULT DllCanUnloadNow() {
+    return g_objects == 0 && g_locks == 0 ? S_OK : S_FALSE;
+}
 
 HRESULT DllRegisterServer() {
     const std::string path = ModulePath(reinterpret_cast<const void*>(&DllRegisterServer));

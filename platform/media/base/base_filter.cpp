@@ -12,13 +12,20 @@ CBasePin::~CBasePin() = default;
 HRESULT CBasePin::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
-    if (ProvideInterface<IPin>(iid, this, object) || ProvideInterface<IUnknown>(iid, this, object)) return S_OK;
+    if (ProvideInterface<IPin>(iid, this, object) || ProvideInterface<IUnknown>(iid, this, object))
+        return S_OK;
     return QueryOtherInterface(iid, object);
 }
 
-ULONG CBasePin::AddRef() { return m_filter.AddRef(); }
-ULONG CBasePin::Release() { return m_filter.Release(); }
-IBaseFilter* CBasePin::Owner() { return &m_filter; }
+ULONG CBasePin::AddRef() {
+    return m_filter.AddRef();
+}
+ULONG CBasePin::Release() {
+    return m_filter.Release();
+}
+IBaseFilter* CBasePin::Owner() {
+    return &m_filter;
+}
 
 HRESULT CBasePin::TryConnect(IPin* receivePin, const MediaType& type) {
     if (CheckMediaType(type) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
@@ -106,11 +113,15 @@ HRESULT CBasePin::ConnectionMediaType(MediaType* type) {
     return S_OK;
 }
 
-HRESULT CBasePin::QueryAccept(const MediaType& type) { return CheckMediaType(type) == S_OK ? S_OK : S_FALSE; }
+HRESULT CBasePin::QueryAccept(const MediaType& type) {
+    return CheckMediaType(type) == S_OK ? S_OK : S_FALSE;
+}
 
 // ---- CBaseOutputPin ----
 
-IMediaSample* CBaseOutputPin::GetDeliveryBuffer() { return m_pool ? m_pool->TryGetSample() : nullptr; }
+IMediaSample* CBaseOutputPin::GetDeliveryBuffer() {
+    return m_pool ? m_pool->TryGetSample() : nullptr;
+}
 
 HRESULT CBaseOutputPin::Deliver(IMediaSample* sample) {
     IPin* peer = Peer();
@@ -126,7 +137,9 @@ HRESULT CBaseOutputPin::CompleteConnect(IPin*) {
     return m_pool ? S_OK : VFW_E_NO_ALLOCATOR;
 }
 
-void CBaseOutputPin::BreakConnect() { m_pool.reset(); }
+void CBaseOutputPin::BreakConnect() {
+    m_pool.reset();
+}
 
 // ---- CBaseFilter ----
 
@@ -143,7 +156,9 @@ HRESULT CBaseFilter::QueryInterface(REFIID iid, void** object) {
     return QueryOtherInterface(iid, object);
 }
 
-ULONG CBaseFilter::AddRef() { return m_refs.Increment(); }
+ULONG CBaseFilter::AddRef() {
+    return m_refs.Increment();
+}
 
 ULONG CBaseFilter::Release() {
     const ULONG left = m_refs.Decrement();
@@ -188,7 +203,9 @@ HRESULT CBaseFilter::GetState(FilterState* state) {
     return S_OK;
 }
 
-int CBaseFilter::GetPinCount() { return static_cast<int>(m_pins.size()); }
+int CBaseFilter::GetPinCount() {
+    return static_cast<int>(m_pins.size());
+}
 
 HRESULT CBaseFilter::GetPin(int index, IPin** pin) {
     if (pin == nullptr) return E_POINTER;

@@ -70,7 +70,8 @@ private:
 
 class CBaseInputPin : public CBasePin {
 public:
-    CBaseInputPin(CBaseFilter& filter, std::string name) : CBasePin(filter, std::move(name), PinDirection::Input) {}
+    CBaseInputPin(CBaseFilter& filter, std::string name)
+        : CBasePin(filter, std::move(name), PinDirection::Input) {}
 };
 
 // An output pin with a sample pool sized by DecideBufferSize when the connection is made.

@@ -16,7 +16,9 @@ HRESULT CMediaSample::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-ULONG CMediaSample::AddRef() { return m_refs.Increment(); }
+ULONG CMediaSample::AddRef() {
+    return m_refs.Increment();
+}
 
 ULONG CMediaSample::Release() {
     const ULONG left = m_refs.Decrement();

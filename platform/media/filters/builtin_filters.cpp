@@ -14,7 +14,8 @@ bool IsCaptureVideoType(const MediaType& type) {
     if (!(type.majortype == MEDIATYPE_Video) || !(type.formattype == FORMAT_VideoInfo)) return false;
     const bool known = type.subtype == MEDIASUBTYPE_RGB555 || type.subtype == MEDIASUBTYPE_RGB24 ||
                        type.subtype == MEDIASUBTYPE_YUY2 || type.subtype == MEDIASUBTYPE_YV12;
-    return known && VideoFrameBytes(type.subtype, type.video.bmiHeader.width, type.video.bmiHeader.height) != 0;
+    return known &&
+           VideoFrameBytes(type.subtype, type.video.bmiHeader.width, type.video.bmiHeader.height) != 0;
 }
 
 HRESULT CVideoInputPin::Receive(IMediaSample* sample) {
@@ -34,7 +35,9 @@ public:
     ULONG Release() override { return m_owner.Release(); }
     HRESULT put_Owner(NativeWindow* owner) override { return m_window.put_Owner(owner); }
     HRESULT put_WindowStyle(long style) override { return m_window.put_WindowStyle(style); }
-    HRESULT SetWindowPosition(long l, long t, long w, long h) override { return m_window.SetWindowPosition(l, t, w, h); }
+    HRESULT SetWindowPosition(long l, long t, long w, long h) override {
+        return m_window.SetWindowPosition(l, t, w, h);
+    }
     HRESULT put_Visible(bool visible) override { return m_window.put_Visible(visible); }
     HRESULT put_MessageDrain(NativeWindow* drain) override { return m_window.put_MessageDrain(drain); }
     NativeWindow* VideoWidget() override { return m_window.VideoWidget(); }
@@ -79,11 +82,14 @@ private:
 // request, and has a VBI input for its closed-caption display.
 class CVeltRenderer final : public CBaseFilter, public IVideoSampleSink, public IVeltVideoWindow {
 public:
-    CVeltRenderer() : CBaseFilter(CLSID_VeltRenderer), m_windowAdapter(static_cast<IBaseFilter&>(*this), m_window) {
+    CVeltRenderer()
+        : CBaseFilter(CLSID_VeltRenderer), m_windowAdapter(static_cast<IBaseFilter&>(*this), m_window) {
         AddPin<CVideoInputPin>("Input", *this);
         AddPin<CDiscardInputPin>("VBI", MEDIATYPE_VBI);
     }
-    HRESULT QueryInterface(REFIID iid, void** object) override { return CBaseFilter::QueryInterface(iid, object); }
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        return CBaseFilter::QueryInterface(iid, object);
+    }
     ULONG AddRef() override { return CBaseFilter::AddRef(); }
     ULONG Release() override { return CBaseFilter::Release(); }
 
@@ -187,9 +193,10 @@ protected:
         return m_input.IsConnected() && type == m_input.CurrentType() ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
     bool DecideBufferSize(const MediaType& type, int& count, long& size) override {
-        const uint32_t bytes = type.sampleSize != 0 ? type.sampleSize
-                                                   : VideoFrameBytes(type.subtype, type.video.bmiHeader.width,
-                                                                     type.video.bmiHeader.height);
+        const uint32_t bytes =
+            type.sampleSize != 0
+                ? type.sampleSize
+                : VideoFrameBytes(type.subtype, type.video.bmiHeader.width, type.video.bmiHeader.height);
         if (bytes == 0) return false;
         count = 3;
         size = static_cast<long>(bytes);
@@ -208,7 +215,9 @@ public:
         CVideoInputPin* input = AddPin<CVideoInputPin>("Input", *this);
         m_out = AddPin<CPassOutputPin>("Out", *input);
     }
-    HRESULT QueryInterface(REFIID iid, void** object) override { return CBaseFilter::QueryInterface(iid, object); }
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+        return CBaseFilter::QueryInterface(iid, object);
+    }
     ULONG AddRef() override { return CBaseFilter::AddRef(); }
     ULONG Release() override { return CBaseFilter::Release(); }
 
@@ -277,14 +286,17 @@ class CSmartTee final : public CBaseFilter {
 public:
     CSmartTee() : CBaseFilter(CLSID_SmartTee) {
         CTeeInputPin* input = AddPin<CTeeInputPin>("Input");
-        input->SetOutputs(AddPin<CPassOutputPin>("Capture", *input), AddPin<CPassOutputPin>("Preview", *input));
+        input->SetOutputs(AddPin<CPassOutputPin>("Capture", *input),
+                          AddPin<CPassOutputPin>("Preview", *input));
     }
 };
 
 // Plays nothing: sound of the virtual card is heard through the card's own mixer path.
 class CAudioRenderer final : public CBaseFilter {
 public:
-    CAudioRenderer() : CBaseFilter(CLSID_AudioRenderer) { AddPin<CDiscardInputPin>("Audio Input pin", MEDIATYPE_Audio); }
+    CAudioRenderer() : CBaseFilter(CLSID_AudioRenderer) {
+        AddPin<CDiscardInputPin>("Audio Input pin", MEDIATYPE_Audio);
+    }
 };
 
 template <class Filter>

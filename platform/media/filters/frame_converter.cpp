@@ -17,29 +17,33 @@ AVPixelFormat SourceFormat(const GUID& subtype) {
 
 }  // namespace
 
-CFrameConverter::~CFrameConverter() { sws_freeContext(m_context); }
+CFrameConverter::~CFrameConverter() {
+    sws_freeContext(m_context);
+}
 
 size_t CFrameConverter::TargetBytes(Target, int, int height, size_t stride) {
     return stride * static_cast<size_t>(height);
 }
 
-bool CFrameConverter::Convert(const MediaType& type, const uint8_t* src, size_t srcLength, Target target, uint8_t* dst,
-                              size_t dstLength, size_t dstStride) {
+bool CFrameConverter::Convert(const MediaType& type, const uint8_t* src, size_t srcLength, Target target,
+                              uint8_t* dst, size_t dstLength, size_t dstStride) {
     const int width = type.video.bmiHeader.width;
     const int rawHeight = type.video.bmiHeader.height;
     const int height = rawHeight < 0 ? -rawHeight : rawHeight;
     const AVPixelFormat srcFormat = SourceFormat(type.subtype);
     const uint32_t needed = VideoFrameBytes(type.subtype, width, rawHeight);
-    if (src == nullptr || dst == nullptr || srcFormat == AV_PIX_FMT_NONE || needed == 0 || srcLength < needed) {
+    if (src == nullptr || dst == nullptr || srcFormat == AV_PIX_FMT_NONE || needed == 0 ||
+        srcLength < needed) {
         return false;
     }
     const size_t minStride = static_cast<size_t>(width) * (target == Target::Bgr24BottomUp ? 3 : 4);
-    if (dstStride < minStride || dstStride > (1u << 20) || dstLength < dstStride * static_cast<size_t>(height)) {
+    if (dstStride < minStride || dstStride > (1u << 20) ||
+        dstLength < dstStride * static_cast<size_t>(height)) {
         return false;
     }
     const AVPixelFormat dstFormat = target == Target::Bgr24BottomUp ? AV_PIX_FMT_BGR24 : AV_PIX_FMT_BGR0;
-    m_context = sws_getCachedContext(m_context, width, height, srcFormat, width, height, dstFormat, SWS_POINT, nullptr,
-                                     nullptr, nullptr);
+    m_context = sws_getCachedContext(m_context, width, height, srcFormat, width, height, dstFormat, SWS_POINT,
+                                     nullptr, nullptr, nullptr);
     if (m_context == nullptr) return false;
 
     const uint8_t* srcPlanes[4] = {};

@@ -13,7 +13,9 @@ struct SwsContext;
 namespace platform::media {
 
 // Bytes per row of a 24-bit bitmap (rows padded to 4 bytes).
-constexpr size_t Bitmap24Stride(int width) { return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3}; }
+constexpr size_t Bitmap24Stride(int width) {
+    return (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+}
 
 class CFrameConverter {
 public:

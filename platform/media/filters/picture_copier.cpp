@@ -26,13 +26,15 @@ HRESULT CPictureCopier::Cancel() {
 void CPictureCopier::OnPicture(const MediaType& type, const uint8_t* data, size_t length) {
     std::lock_guard lock(m_lock);
     const int width = type.video.bmiHeader.width;
-    const int height = type.video.bmiHeader.height < 0 ? -type.video.bmiHeader.height : type.video.bmiHeader.height;
+    const int height =
+        type.video.bmiHeader.height < 0 ? -type.video.bmiHeader.height : type.video.bmiHeader.height;
     m_width = width;
     m_height = height;
     if (m_buffer == nullptr) return;
     const size_t stride = Bitmap24Stride(width);
     if (m_length < stride * static_cast<size_t>(height) ||
-        !m_converter.Convert(type, data, length, CFrameConverter::Target::Bgr24BottomUp, m_buffer, m_length, stride)) {
+        !m_converter.Convert(type, data, length, CFrameConverter::Target::Bgr24BottomUp, m_buffer, m_length,
+                             stride)) {
         return;  // keeps waiting; the caller's wait ends with failure
     }
     const PictureDoneFn done = m_done;

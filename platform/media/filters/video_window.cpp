@@ -47,7 +47,9 @@ private:
 };
 
 CVideoWindow::CVideoWindow() = default;
-CVideoWindow::~CVideoWindow() { delete m_widget.data(); }
+CVideoWindow::~CVideoWindow() {
+    delete m_widget.data();
+}
 
 void CVideoWindow::SetFormat(const MediaType& type) {
     std::lock_guard lock(m_lock);
@@ -65,8 +67,8 @@ bool CVideoWindow::Show(const uint8_t* data, size_t length) {
     std::unique_lock lock(m_lock, std::try_to_lock);
     // The UI thread is painting: drop rather than wait on the streaming thread.
     if (!lock.owns_lock() ||
-        !m_converter.Convert(m_type, data, length, CFrameConverter::Target::Bgrx32TopDown, m_back.data(), m_back.size(),
-                             m_stride)) {
+        !m_converter.Convert(m_type, data, length, CFrameConverter::Target::Bgrx32TopDown, m_back.data(),
+                             m_back.size(), m_stride)) {
         m_dropped.fetch_add(1, std::memory_order_relaxed);
         return false;
     }
@@ -96,8 +98,9 @@ HRESULT CVideoWindow::put_WindowStyle(long style) {
 
 HRESULT CVideoWindow::SetWindowPosition(long left, long top, long width, long height) {
     if (width < 0 || height < 0) return E_INVALIDARG;
-    if (m_widget) m_widget->setGeometry(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
-                                        static_cast<int>(height));
+    if (m_widget)
+        m_widget->setGeometry(static_cast<int>(left), static_cast<int>(top), static_cast<int>(width),
+                              static_cast<int>(height));
     return S_OK;
 }
 
@@ -111,6 +114,8 @@ HRESULT CVideoWindow::put_MessageDrain(NativeWindow*) {
     return S_OK;
 }
 
-NativeWindow* CVideoWindow::VideoWidget() { return m_widget ? ToNativeWindow(m_widget.data()) : nullptr; }
+NativeWindow* CVideoWindow::VideoWidget() {
+    return m_widget ? ToNativeWindow(m_widget.data()) : nullptr;
+}
 
 }  // namespace platform::media

@@ -1,5 +1,5 @@
-#include "platform/registry/registry.h"
 #include "platform/registry/registry_store.h"
+#include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,8 @@ TEST(RegistryStoreTest, PayloadLimitsAreChecked) {
     } cases[] = {
         {"huge value count", payload({0, 0, 0xFF, 0xFF, 0xFF, 0xFF})},
         {"huge sub-key count", payload({0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F})},
-        {"value larger than the file", payload({0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0})},
+        {"value larger than the file",
+         payload({0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0})},
         {"key name too long", payload({0xFF, 0xFF, 'a'})},
         {"empty sub-key name", payload({0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
     };

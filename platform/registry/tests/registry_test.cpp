@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -20,7 +20,8 @@ class RegistryTest : public ::testing::Test {
 protected:
     static HKEY Create(HKEY root, const char* path) {
         HKEY key = 0;
-        EXPECT_EQ(RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS)
+        EXPECT_EQ(RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS)
             << path;
         return key;
     }
@@ -32,7 +33,8 @@ protected:
         char buffer[300] = {};
         DWORD size = sizeof buffer;
         DWORD type = 0;
-        if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+            ERROR_SUCCESS) {
             return "<missing>";
         }
         return buffer;
@@ -55,7 +57,8 @@ TEST_F(RegistryTest, ValuesOfEachTypeRoundTripWithoutRegardToCase) {
     ASSERT_EQ(SetString(key, nullptr, "default"), ERROR_SUCCESS);
     RegCloseKey(key);
 
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\veltronix\\TEST", 0, KEY_READ, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\veltronix\\TEST", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
     EXPECT_EQ(GetString(key, "path"), "C:\\Zemtuvo");
     EXPECT_EQ(GetString(key, ""), "default");
     DWORD type = 0;
@@ -122,7 +125,8 @@ TEST_F(RegistryTest, ClassesRootIsTheMachineClassesKey) {
     EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
     ASSERT_EQ(SetString(key, nullptr, "tvpi_auto_file"), ERROR_SUCCESS);
     HKEY machine = 0;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\.tvpi", 0, KEY_READ, &machine), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\.tvpi", 0, KEY_READ, &machine),
+              ERROR_SUCCESS);
     EXPECT_EQ(GetString(machine, nullptr), "tvpi_auto_file");
     for (HKEY k : {key, again, machine}) RegCloseKey(k);
 }
@@ -194,8 +198,8 @@ TEST_F(RegistryTest, OtherProcessesSeeEveryChangeAndNoneIsLost) {
             for (int i = 0; i < 40; ++i) {
                 HKEY k = 0;
                 std::string name = "Shared\\child" + std::to_string(c) + "-" + std::to_string(i);
-                if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, name.c_str(), 0, nullptr, 0, 0, nullptr, &k, nullptr) !=
-                    ERROR_SUCCESS) {
+                if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, name.c_str(), 0, nullptr, 0, 0, nullptr, &k,
+                                    nullptr) != ERROR_SUCCESS) {
                     ++failures;
                 }
                 RegCloseKey(k);
@@ -212,7 +216,8 @@ TEST_F(RegistryTest, OtherProcessesSeeEveryChangeAndNoneIsLost) {
     DWORD count = 0;
     for (;; ++count) {
         DWORD size = sizeof name;
-        if (RegEnumKeyExA(key, count, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegEnumKeyExA(key, count, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
     }
     EXPECT_EQ(count, 80u);
     RegCloseKey(key);

@@ -16,15 +16,18 @@ TEST(StringTableTest, TextsAreExactlyAsQuoted) {
         {57416, "- Volume +"},
         {57440, "EXT."},
         {61926, "Invalid frequency number!"},
-        {61948, "Your display color is lower than 16 bit.\nPlease set 16 bit or higher. If not, the program "
-                "cannot work properly!"},
+        {61948,
+         "Your display color is lower than 16 bit.\nPlease set 16 bit or higher. If not, the program "
+         "cannot work properly!"},
         {61953, "Please re-Install aplication!"},
-        {62010, "If you want to change VGA Display Mode,\nyou must close the Veltronix Orvana application "
-                "first.\nClose it now?"},
+        {62010,
+         "If you want to change VGA Display Mode,\nyou must close the Veltronix Orvana application "
+         "first.\nClose it now?"},
         {62014, "\nVideo Bit Rate :"},
         {62016, "KBits/s\nMPEG-II format\n\nIn this, it need about"},
-        {62023, "To recieve EPG information, press the \"Scan\" button. This may take 5~10 minutes.\nTo exit "
-                "this dialog, press the \"Exit\" button."},
+        {62023,
+         "To recieve EPG information, press the \"Scan\" button. This may take 5~10 minutes.\nTo exit "
+         "this dialog, press the \"Exit\" button."},
         {62024, "EPG data isn't valid!\n"},
         {62026, " Initialize fail : cannot found EPG information."},
         {62028, "Retrieving... %d %% complete."},

@@ -21,7 +21,9 @@ using namespace platform::media;
 class DscTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_signal = vcard::RegisterVirtualCard(m_system, m_options, [] { return vcard::TunedSignal{true, "ZDF"}; });
+        m_signal = vcard::RegisterVirtualCard(m_system, m_options, [] {
+            return vcard::TunedSignal{true, "ZDF"};
+        });
     }
     CMediaSystem m_system;
     vcard::VirtualCardOptions m_options;
@@ -39,7 +41,8 @@ TEST_F(DscTest, PreviewRunsInEveryColourFormat) {
         ASSERT_EQ(dsc.VideoCapture()->GetPin(1, pin.ReleaseAndGetAddressOf()), S_OK);
         MediaType type;
         ASSERT_EQ(pin->ConnectionMediaType(&type), S_OK);
-        const GUID expected[] = {MEDIASUBTYPE_RGB555, MEDIASUBTYPE_RGB24, MEDIASUBTYPE_YUY2, MEDIASUBTYPE_YV12};
+        const GUID expected[] = {MEDIASUBTYPE_RGB555, MEDIASUBTYPE_RGB24, MEDIASUBTYPE_YUY2,
+                                 MEDIASUBTYPE_YV12};
         EXPECT_TRUE(type.subtype == expected[format]);
         EXPECT_EQ(type.video.bmiHeader.width, 352);
         EXPECT_EQ(type.video.bmiHeader.height, 288);
@@ -178,7 +181,8 @@ TEST_F(DscTest, GrabCopiesTheCurrentTestPicture) {
     type.formattype = FORMAT_VideoInfo;
     type.video.bmiHeader = {160, 120, 1, 24, BI_RGB, 0};
     std::vector<uint8_t> expected(stride * 120);
-    ASSERT_TRUE(vcard::DrawTestPicture(type, vcard::PictureSource::Composite, 0, 0, {}, expected.data(), expected.size()));
+    ASSERT_TRUE(vcard::DrawTestPicture(type, vcard::PictureSource::Composite, 0, 0, {}, expected.data(),
+                                       expected.size()));
     EXPECT_EQ(grabbed, expected);
 
     // Too small a buffer is refused and left untouched.

@@ -1,5 +1,5 @@
-#include "platform/ui/scripted_message_box.h"
 #include "tv/capture/dsc_vps_source.h"
+#include "platform/ui/scripted_message_box.h"
 #include "tv/capture/tests/fake_slicer.h"
 #include "vcard/capture/virtual_capture.h"
 
@@ -17,7 +17,9 @@ using namespace platform::media;
 TEST(DscVpsSource, ReadsTheSlicersCodeAndForgetsItOnClear) {
     CMediaSystem system;
     auto script = std::make_shared<testing::FakeSlicerScript>();
-    vcard::RegisterVirtualCard(system, vcard::VirtualCardOptions{}, [] { return vcard::TunedSignal{true, "ZDF"}; });
+    vcard::RegisterVirtualCard(system, vcard::VirtualCardOptions{}, [] {
+        return vcard::TunedSignal{true, "ZDF"};
+    });
     testing::RegisterFakeSlicer(system, script);
     platform::ScriptedMessageBox boxes;
     CDSC dsc(system, boxes);

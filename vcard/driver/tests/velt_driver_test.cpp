@@ -25,7 +25,8 @@ protected:
 
     // Tunes a picture carrier the way the channel tables do, plus fine tune.
     static void Tune(double mhz, double ifMHz, uint16_t band, int fineSteps = 0) {
-        VELT_I2CWriteDWord(0xC2, static_cast<uint16_t>(static_cast<int>((mhz + ifMHz) * 16) + fineSteps), band);
+        VELT_I2CWriteDWord(0xC2, static_cast<uint16_t>(static_cast<int>((mhz + ifMHz) * 16) + fineSteps),
+                           band);
     }
     static uint8_t TunerStatus() {
         uint8_t status = 0xFF;
@@ -98,8 +99,11 @@ TEST_F(VeltDriver, FmReceiver) {
         uint8_t level;
         int tuned, stereo;
     };
-    const Case cases[] = {{980, 1, 0, 1, 1}, {981, 0, 1, 1, 1}, {982, 0, 0xFF, 0, 0},
-                          {917, 0, 0, 1, 0}, {-5, 0, 0, 1, 0} /* refused: stays on 91.7 */};
+    const Case cases[] = {{980, 1, 0, 1, 1},
+                          {981, 0, 1, 1, 1},
+                          {982, 0, 0xFF, 0, 0},
+                          {917, 0, 0, 1, 0},
+                          {-5, 0, 0, 1, 0} /* refused: stays on 91.7 */};
     for (const Case& c : cases) {
         VELT_SetFMTuning(0, c.tenths, c.extra);
         EXPECT_EQ(VELT_FMStereoLevel(), c.level) << c.tenths;

@@ -48,8 +48,8 @@ TEST(BroadcastModel, StationsAgreeWithTheFrequencyTable) {
                         static_cast<uint32_t>(r.mhz * 1000.0f + 0.5f) != station.m_pictureKHz)
                         continue;
                     found = true;
-                    const CTVReception rx =
-                        CBroadcastModel::ReceiveTV(country, TableDivider(*block, r.mhz), TableBand(*block, r.mhz));
+                    const CTVReception rx = CBroadcastModel::ReceiveTV(country, TableDivider(*block, r.mhz),
+                                                                       TableBand(*block, r.mhz));
                     EXPECT_EQ(rx.m_quality, EReception::Locked) << country.m_name << " " << station.m_name;
                     EXPECT_EQ(rx.m_station, &station) << country.m_name << " " << station.m_name;
                 }
@@ -85,9 +85,10 @@ TEST(BroadcastModel, ReceptionDegradesWithFineTuneError) {
 
 TEST(BroadcastModel, FmLevelsAroundAStation) {
     const CCountry& taiwan = *CBroadcastModel::BuiltIn().FindCountry("Taiwan(NTSC)");
-    const std::pair<uint32_t, uint8_t> cases[] = {
-        {98050, 0}, {98000, 1}, {98100, 1}, {97950, 2}, {98150, 2}, {98200, 0xFF}, {87500, 0xFF}};
-    for (const auto& [khz, level] : cases) EXPECT_EQ(CBroadcastModel::ReceiveFM(taiwan, khz).m_level, level) << khz;
+    const std::pair<uint32_t, uint8_t> cases[] = {{98050, 0}, {98000, 1},    {98100, 1},   {97950, 2},
+                                                  {98150, 2}, {98200, 0xFF}, {87500, 0xFF}};
+    for (const auto& [khz, level] : cases)
+        EXPECT_EQ(CBroadcastModel::ReceiveFM(taiwan, khz).m_level, level) << khz;
 }
 
 TEST(BroadcastModel, ScheduleRepeatsDailyAndRunsPastMidnight) {
@@ -143,7 +144,8 @@ TEST(BroadcastModel, FileInTheSettingsDirectoryReplacesTheBuiltInModel) {
     zem::testing::PrivateSuiteDirs dirs;
     const std::string path = dirs.config() + "/" + CBroadcastModel::kFileName;
     std::string message;
-    EXPECT_EQ(CBroadcastModel::Load(&message).Countries().size(), CBroadcastModel::BuiltIn().Countries().size());
+    EXPECT_EQ(CBroadcastModel::Load(&message).Countries().size(),
+              CBroadcastModel::BuiltIn().Countries().size());
 
     std::ofstream(path) << kModelText;
     CBroadcastModel replaced = CBroadcastModel::Load(&message);

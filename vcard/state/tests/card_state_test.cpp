@@ -30,7 +30,8 @@ TEST(CardState, KeyQueueIsFirstInFirstOutAndBounded) {
     zem::testing::TempDir dir;
     auto state = CCardState::OpenAt((dir / "state").string());
     ASSERT_TRUE(state);
-    for (int i = 0; i < CCardState::kKeyQueueSize; ++i) ASSERT_TRUE(state->PushKey(static_cast<uint8_t>(i + 1)));
+    for (int i = 0; i < CCardState::kKeyQueueSize; ++i)
+        ASSERT_TRUE(state->PushKey(static_cast<uint8_t>(i + 1)));
     EXPECT_FALSE(state->PushKey(99));
     EXPECT_EQ(state->Read().m_keysWaiting, CCardState::kKeyQueueSize);
     for (int i = 0; i < CCardState::kKeyQueueSize; ++i) EXPECT_EQ(state->PopKey(), i + 1);
