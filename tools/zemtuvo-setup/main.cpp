@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
                      "zemtuvo-setup: warning: %s holds no FREQ.tbl; the TV program cannot tune without it\n",
                      options.appDir.c_str());
 
+    if (options.country && zem::setup::StandardOfCountry(*options.country).empty())
+        std::fprintf(stderr,
+                     "zemtuvo-setup: warning: \"%s\" ends in no TV standard such as \"(PALBG)\"; "
+                     "[TVInfo] TVSystem is left as it is\n",
+                     options.country->c_str());
+
     if (!zem::setup::WriteInstallerKeys(options)) {
         std::fprintf(stderr, "zemtuvo-setup: cannot write %s/Zemtuvo.ini\n",
                      platform::paths::SettingsDir().c_str());

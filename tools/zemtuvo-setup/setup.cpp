@@ -10,6 +10,15 @@ namespace zem::setup {
 namespace {
 
 constexpr std::array<std::string_view, 4> kDecoders = {"MSP3410D", "MSP3415D", "TDA9840", "TDA9873"};
+constexpr std::array<std::string_view, 9> kStandards = {"NTSC",  "NTSCJ", "PALM",    "PALBG", "PALI",
+                                                        "PALDK", "PALN",  "SECAMDK", "SECAM"};
+
+// The country the keys are written for: the one given, else the stored one, else the default.
+std::string EffectiveCountry(const Options& o) {
+    if (o.country) return *o.country;
+    std::string stored = ReadString("TVInfo", "CountryName", "");
+    return stored.empty() ? kDefaultCountry : stored;
+}
 
 }  // namespace
 
@@ -17,7 +26,8 @@ std::string Usage() {
     return "Usage: zemtuvo-setup [options]\n"
            "Writes the installed suite's keys into Zemtuvo.ini in the settings directory.\n"
            "  --country NAME   TV country of the frequency table (default \"Taiwan(NTSC)\";\n"
-           "                   without it a country already chosen is kept)\n"
+           "                   without it a country already chosen is kept); the TV standard\n"
+           "                   in its closing parenthesis, e.g. PALBG, is written with it\n"
            "  --model studio|basic   model variant (default studio)\n"
            "  --decoder MSP3410D|MSP3415D|TDA9840|TDA9873|none\n"
            "                   TV-sound decoder of the card (default TDA9873)\n"
@@ -57,6 +67,15 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     return {};
 }
 
+std::string StandardOfCountry(std::string_view country) {
+    const size_t open = country.rfind('(');
+    if (open == std::string_view::npos || country.empty() || country.back() != ')') return {};
+    const std::string_view inside = country.substr(open + 1, country.size() - open - 2);
+    for (std::string_view s : kStandards)
+        if (inside == s) return std::string(s);
+    return {};
+}
+
 bool WriteInstallerKeys(const Options& o) {
     const std::string& bin = o.programDir;
     bool ok = WriteString("APPLICATION_INFO", "PATH_NAME", o.appDir);
@@ -72,11 +91,13 @@ bool WriteInstallerKeys(const Options& o) {
     ok &= WriteString("TVTuner", "AudioCD", "");
     for (std::string_view d : kDecoders)
         ok &= WriteInt("HW_INFO", (std::string(d) + "Found").c_str(), d == o.decoder ? 1 : 0);
-    if (o.country) {
-        ok &= WriteString("TVInfo", "CountryName", *o.country);
-    } else if (ReadString("TVInfo", "CountryName", "").empty()) {
-        ok &= WriteString("TVInfo", "CountryName", kDefaultCountry);
-    }
+    // A country or standard the user chose already survives a re-run without --country.
+    const std::string country = EffectiveCountry(o);
+    if (o.country || ReadString("TVInfo", "CountryName", "").empty())
+        ok &= WriteString("TVInfo", "CountryName", country);
+    const std::string standard = StandardOfCountry(country);
+    if (!standard.empty() && (o.country || ReadString("TVInfo", "TVSystem", "").empty()))
+        ok &= WriteString("TVInfo", "TVSystem", standard);
     ok &= WriteInt("EPG", "ETS", 2);
     return ok;
 }

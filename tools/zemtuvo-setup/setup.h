@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zem::setup {
@@ -23,6 +24,10 @@ inline constexpr const char* kDefaultCountry = "Taiwan(NTSC)";
 // empty string on success, "help" for --help, else the error text.
 std::string ParseArguments(const std::vector<std::string>& args, Options& options);
 std::string Usage();
+
+// The TV standard a country's name carries in its closing parenthesis, e.g. "PALBG"
+// for "West Europe(PALBG)"; empty when the name carries none of the standard names.
+std::string StandardOfCountry(std::string_view country);
 
 // Writes the keys; returns false when the settings file could not be written.
 bool WriteInstallerKeys(const Options& options);

@@ -1,6 +1,5 @@
 // The session-bus implementation across real processes, on a private bus daemon.
 #include <gtest/gtest.h>
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -9,63 +8,30 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/bus/bus_names.h"
 #include "platform/bus/dbus_bus.h"
+#include "platform/bus/testing/bus_test_environment.h"
 #include "platform/bus/testing/child_process.h"
-#include "platform/bus/testing/private_session_bus.h"
 #include "platform/bus/tests/bus_peer_protocol.h"
 
 namespace platform::bus {
 namespace {
 
 using namespace std::chrono_literals;
+using zem::testing::BusTestEnvironment;
 using zem::testing::ChildProcess;
-
-// One private daemon and one application object for the whole test process.
-class BusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_daemon = std::make_unique<zem::testing::PrivateSessionBus>();
-        ASSERT_TRUE(m_daemon->ok()) << "cannot start a private dbus-daemon";
-        static int argc = 1;
-        static char name[] = "zem_bus_dbus_test";
-        static char* argv[] = {name, nullptr};
-        s_app = new QCoreApplication(argc, argv);  // lives to the end of the process
-        s_bus = std::make_unique<CDBusMessageBus>(QDBusConnection::sessionBus());
-    }
-    void TearDown() override {
-        s_bus.reset();
-        m_daemon.reset();
-    }
-    static CDBusMessageBus& bus() { return *s_bus; }
-
-private:
-    std::unique_ptr<zem::testing::PrivateSessionBus> m_daemon;
-    static inline QCoreApplication* s_app = nullptr;
-    static inline std::unique_ptr<CDBusMessageBus> s_bus;
-};
+using zem::testing::WaitFor;
 
 [[maybe_unused]] ::testing::Environment* const g_env =
-    ::testing::AddGlobalTestEnvironment(new BusEnvironment);
-
-// Lets the event loop run until the condition holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+    ::testing::AddGlobalTestEnvironment(new BusTestEnvironment);
 
 class DBusBusTest : public ::testing::Test {
 protected:
-    CDBusMessageBus& bus = BusEnvironment::bus();
+    CDBusMessageBus& bus = BusTestEnvironment::bus();
 
     std::unique_ptr<ChildProcess> StartPeer(const std::string& title) {
         const char* dir = std::getenv("ZEM_BIN_DIR");

@@ -112,6 +112,46 @@ TEST_F(SetupTool, DefaultsFindTheShareFolderBesideThePrograms) {
     EXPECT_EQ(zem::ReadString("TVInfo", "CountryName", ""), "Taiwan(NTSC)");
 }
 
+TEST_F(SetupTool, WritesTheStandardOfTheCountryUnlessTheUserChoseOne) {
+    struct Case {
+        const char* stored;  // [TVInfo] lines already in the settings file
+        const char* args;
+        const char* country;
+        const char* standard;  // "" for no TVSystem key
+        bool warns;
+    };
+    const Case cases[] = {
+        {"", "", "Taiwan(NTSC)", "NTSC", false},
+        {"", "--country 'West Europe(PALBG)'", "West Europe(PALBG)", "PALBG", false},
+        {"", "--country 'Russia(SECAMDK)'", "Russia(SECAMDK)", "SECAMDK", false},
+        {"", "--country 'France(SECAM)'", "France(SECAM)", "SECAM", false},
+        {"", "--country 'Japan(NTSCJ)'", "Japan(NTSCJ)", "NTSCJ", false},
+        {"", "--country 'Argentina(PALN)'", "Argentina(PALN)", "PALN", false},
+        // A re-run keeps the user's own standard, e.g. one the SECAM/PAL switch wrote.
+        {"CountryName=China(PALDK)\nTVSystem=SECAMDK\n", "", "China(PALDK)", "SECAMDK", false},
+        {"CountryName=China(PALDK)\nTVSystem=SECAMDK\n", "--country 'Brazil(PALM)'", "Brazil(PALM)", "PALM",
+         false},
+        {"CountryName=Russia(SECAMDK)\n", "", "Russia(SECAMDK)", "SECAMDK", false},
+        // Names that carry no standard leave the key alone.
+        {"TVSystem=PALI\n", "--country Germany", "Germany", "PALI", true},
+        {"", "--country 'Mars(PALX)'", "Mars(PALX)", "", true},
+        {"", "--country '(PALBG) Land'", "(PALBG) Land", "", true},
+        {"", "--country 'Land(palbg)'", "Land(palbg)", "", true},
+        {"CountryName=Germany\n", "", "Germany", "", false},
+    };
+    const fs::path ini = fs::path(m_dirs.config()) / "Zemtuvo.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " | " + c.args);
+        fs::remove(ini);
+        if (*c.stored != '\0') std::ofstream(ini) << "[TVInfo]\n" << c.stored;
+        const ToolRun run = RunSetup(std::string(c.args) + " --appdir '" + m_appDir.string() + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("warning") != std::string::npos, c.warns) << run.output;
+        EXPECT_EQ(zem::ReadString("TVInfo", "CountryName", ""), c.country);
+        EXPECT_EQ(zem::ReadString("TVInfo", "TVSystem", ""), c.standard);
+    }
+}
+
 TEST_F(SetupTool, BadArgumentsWriteNothing) {
     const char* bad[] = {"--model deluxe", "--decoder XYZ", "--country", "--frobnicate", "--appdir ''"};
     for (const char* args : bad) {

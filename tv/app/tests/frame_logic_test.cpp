@@ -18,11 +18,21 @@ namespace {
 
 TEST(CommandLine, SwitchesAreMatchedOnTheirFirstCharactersCaseSensitively) {
     const std::pair<const char*, EStartMode> cases[] = {
-        {"", EStartMode::Tv},          {"/R", EStartMode::Record},      {"/Rxyz", EStartMode::Record},
-        {"/r", EStartMode::Tv},        {"/FM", EStartMode::Fm},         {"/FM /R", EStartMode::FmRecord},
-        {"/FM /Rest", EStartMode::FmRecord}, {"/FM /", EStartMode::Fm}, {"/FM  R", EStartMode::Fm},
-        {"/FMx/R", EStartMode::FmRecord},    {"/fm /R", EStartMode::Tv}, {"/VCR", EStartMode::Vcr},
-        {"/VC", EStartMode::Tv},       {"/vcr", EStartMode::Tv},        {"R", EStartMode::Tv},
+        {"", EStartMode::Tv},
+        {"/R", EStartMode::Record},
+        {"/Rxyz", EStartMode::Record},
+        {"/r", EStartMode::Tv},
+        {"/FM", EStartMode::Fm},
+        {"/FM /R", EStartMode::FmRecord},
+        {"/FM /Rest", EStartMode::FmRecord},
+        {"/FM /", EStartMode::Fm},
+        {"/FM  R", EStartMode::Fm},
+        {"/FMx/R", EStartMode::FmRecord},
+        {"/fm /R", EStartMode::Tv},
+        {"/VCR", EStartMode::Vcr},
+        {"/VC", EStartMode::Tv},
+        {"/vcr", EStartMode::Tv},
+        {"R", EStartMode::Tv},
     };
     for (const auto& [line, mode] : cases) EXPECT_EQ(ParseCommandLine(line), mode) << '"' << line << '"';
 }
@@ -77,7 +87,8 @@ TEST(SleepTimer, ClosesOnceTheSleepTimeIsReachedEvenByALateTick) {
         timer.Start(60, start);
         size_t closed = never;
         for (size_t i = 0; i < c.ticks.size(); ++i) {
-            if (timer.Check(start + c.ticks[i], false) == CSleepTimer::Action::Close && closed == never) closed = i;
+            if (timer.Check(start + c.ticks[i], false) == CSleepTimer::Action::Close && closed == never)
+                closed = i;
         }
         EXPECT_EQ(closed, c.closesAt);
     }
@@ -124,8 +135,8 @@ TEST(FrameGeometry, StartPositionOffTheScreenIsReset) {
     const Size screen{1024, 768};
     const Size client{397, 350};
     const std::pair<Point, Point> cases[] = {
-        {{50, 50}, {50, 50}},    {{1500, 40}, {0, 0}},    {{1024, 40}, {0, 0}},   {{40, 900}, {0, 0}},
-        {{-397, 40}, {0, 0}},    {{-396, 40}, {-396, 40}}, {{40, -350}, {0, 0}}, {{1023, 767}, {1023, 767}},
+        {{50, 50}, {50, 50}}, {{1500, 40}, {0, 0}},     {{1024, 40}, {0, 0}}, {{40, 900}, {0, 0}},
+        {{-397, 40}, {0, 0}}, {{-396, 40}, {-396, 40}}, {{40, -350}, {0, 0}}, {{1023, 767}, {1023, 767}},
     };
     for (const auto& [saved, expected] : cases)
         EXPECT_EQ(StartPosition(saved, client, screen), expected) << saved.x << ',' << saved.y;
@@ -173,9 +184,15 @@ TEST(FrameMenu, BufferEntriesAndGuideEntriesPerSettings) {
     const Case cases[] = {
         {0, 0, false, pal, {false, true, false, false}},
         {1, 2, true, {pal[0], pal[1], pal[2], pal[3], "", "iEPG"}, {false, true, false, false, false, false}},
-        {0, 2, true, {pal[0], pal[1], pal[2], pal[3], "", "EPG Enable", "EPG Info"},
+        {0,
+         2,
+         true,
+         {pal[0], pal[1], pal[2], pal[3], "", "EPG Enable", "EPG Info"},
          {false, true, false, false, false, true, false}},
-        {0, 2, false, {pal[0], pal[1], pal[2], pal[3], "", "EPG Enable", "EPG Info"},
+        {0,
+         2,
+         false,
+         {pal[0], pal[1], pal[2], pal[3], "", "EPG Enable", "EPG Info"},
          {false, true, false, false, false, false, false}},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,9 @@
 // Start-up rules of the TV program with real processes on a private bus.
 #include <gtest/gtest.h>
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,53 +11,22 @@
 #include "common/testing/temp_dir.h"
 #include "platform/bus/bus_names.h"
 #include "platform/bus/dbus_bus.h"
+#include "platform/bus/testing/bus_test_environment.h"
 #include "platform/bus/testing/child_process.h"
-#include "platform/bus/testing/private_session_bus.h"
 #include "tv/app/tests/installed_suite.h"
 
 namespace zem::tv {
 namespace {
 
-using namespace std::chrono_literals;
 using platform::bus::CDBusMessageBus;
 using platform::bus::Registration;
 using platform::bus::WindowSpec;
+using zem::testing::BusTestEnvironment;
 using zem::testing::ChildProcess;
-
-class BusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_daemon = std::make_unique<zem::testing::PrivateSessionBus>();
-        ASSERT_TRUE(m_daemon->ok()) << "cannot start a private dbus-daemon";
-        static int argc = 1;
-        static char name[] = "zem_tv_app_instance_test";
-        static char* argv[] = {name, nullptr};
-        s_app = new QCoreApplication(argc, argv);  // lives to the end of the process
-        s_bus = std::make_unique<CDBusMessageBus>(QDBusConnection::sessionBus());
-    }
-    void TearDown() override {
-        s_bus.reset();
-        m_daemon.reset();
-    }
-    static CDBusMessageBus& bus() { return *s_bus; }
-
-private:
-    std::unique_ptr<zem::testing::PrivateSessionBus> m_daemon;
-    static inline QCoreApplication* s_app = nullptr;
-    static inline std::unique_ptr<CDBusMessageBus> s_bus;
-};
+using zem::testing::WaitFor;
 
 [[maybe_unused]] ::testing::Environment* const g_env =
-    ::testing::AddGlobalTestEnvironment(new BusEnvironment);
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+    ::testing::AddGlobalTestEnvironment(new BusTestEnvironment);
 
 struct Got {
     unsigned msg;
@@ -71,7 +37,7 @@ struct Got {
 class TvInstanceTest : public ::testing::Test {
 protected:
     zem::testing::PrivateSuiteDirs dirs;
-    CDBusMessageBus& bus = BusEnvironment::bus();
+    CDBusMessageBus& bus = BusTestEnvironment::bus();
 
     static std::unique_ptr<ChildProcess> StartTv() {
         const char* dir = std::getenv("ZEM_BIN_DIR");

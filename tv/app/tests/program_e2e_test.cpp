@@ -3,13 +3,10 @@
 // bus, the card is tuned to a station whose picture the preview shows, and a close
 // request ends the program with its keys written.
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QDBusConnection>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -17,8 +14,8 @@
 #include "common/settings/settings.h"
 #include "common/testing/temp_dir.h"
 #include "platform/bus/dbus_bus.h"
+#include "platform/bus/testing/bus_test_environment.h"
 #include "platform/bus/testing/child_process.h"
-#include "platform/bus/testing/private_session_bus.h"
 #include "tv/app/tests/installed_suite.h"
 #include "vcard/model/broadcast_model.h"
 #include "vcard/state/card_state.h"
@@ -27,25 +24,17 @@ namespace zem::tv {
 namespace {
 
 using namespace std::chrono_literals;
+using zem::testing::BusTestEnvironment;
+using zem::testing::WaitFor;
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 15s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+[[maybe_unused]] ::testing::Environment* const g_env =
+    ::testing::AddGlobalTestEnvironment(new BusTestEnvironment);
+
+// Start-up and shutdown of the whole program may take a while under the sanitizers.
+constexpr auto kWait = 15s;
 
 TEST(TvProgramEndToEnd, ShowsTheTunedStationAndSavesItsKeysOnClose) {
-    zem::testing::PrivateSessionBus daemon;
-    ASSERT_TRUE(daemon.ok());
-    int argc = 1;
-    char name[] = "zem_tv_program_e2e_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-    platform::bus::CDBusMessageBus bus(QDBusConnection::sessionBus());
-
+    platform::bus::CDBusMessageBus& bus = BusTestEnvironment::bus();
     zem::testing::PrivateSuiteDirs dirs;
     ASSERT_TRUE(testing::InstallSuite());
     WriteInt("MAINFRM_INFO", "VideoBuffer", 2);
@@ -56,8 +45,9 @@ TEST(TvProgramEndToEnd, ShowsTheTunedStationAndSavesItsKeysOnClose) {
 
     zem::testing::ChildProcess tv({std::string(std::getenv("ZEM_BIN_DIR")) + "/Zemtuvo"});
     ASSERT_TRUE(tv.Started());
-    ASSERT_TRUE(WaitFor([&] { return bus.FindWindowA(nullptr, ids::kTvProgram.title) != platform::bus::kNoWindow; }));
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(grab); })) << "no picture was shown";
+    ASSERT_TRUE(WaitFor(
+        [&] { return bus.FindWindowA(nullptr, ids::kTvProgram.title) != platform::bus::kNoWindow; }, kWait));
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(grab); }, kWait)) << "no picture was shown";
 
     // The card is tuned to a station of the country, not to snow.
     auto card = vcard::CCardState::Open();
@@ -66,7 +56,8 @@ TEST(TvProgramEndToEnd, ShowsTheTunedStationAndSavesItsKeysOnClose) {
     const vcard::CBroadcastModel model = vcard::CBroadcastModel::Load();
     const vcard::CCountry* country = model.FindCountry("West Europe(PALBG)");
     ASSERT_NE(country, nullptr);
-    const auto reception = vcard::CBroadcastModel::ReceiveTV(*country, snapshot.m_divider, snapshot.m_bandWord);
+    const auto reception =
+        vcard::CBroadcastModel::ReceiveTV(*country, snapshot.m_divider, snapshot.m_bandWord);
     ASSERT_NE(reception.m_station, nullptr) << "tuned to " << snapshot.m_tunedKHz << " kHz";
     EXPECT_EQ(reception.m_station->m_name, "Erstes Land");
     EXPECT_EQ(snapshot.m_soundSource, 3) << "the tuner's sound";
@@ -86,7 +77,7 @@ TEST(TvProgramEndToEnd, ShowsTheTunedStationAndSavesItsKeysOnClose) {
     EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels[0]), static_cast<long>(pixels.size()));
 
     bus.PostMessageA(bus.FindWindowA(nullptr, ids::kTvProgram.title), ids::WM_CLOSE, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return !tv.Running(); }));
+    ASSERT_TRUE(WaitFor([&] { return !tv.Running(); }, kWait));
     EXPECT_EQ(tv.ExitCode(), 0);
     EXPECT_EQ(ReadString("OVERLAY", "FlipHorizontal", ""), "1");
     EXPECT_EQ(ReadString("APPLICATION_INFO", "SleepTime", ""), "0");
