@@ -27,6 +27,8 @@ inline constexpr WindowId kDisplayProperties{nullptr, "Display properties"};
 
 // Message numbers. Both parameters are 32-bit integers.
 inline constexpr unsigned WM_CLOSE = 0x0010;
+// wParam 1: a program started a second time asks its running instance to come to the front.
+inline constexpr unsigned WM_ACTIVATE = 0x0006;
 inline constexpr unsigned WM_USER = 1024;
 
 inline constexpr unsigned kMsgCommand = WM_USER + 2;         // 1026: wParam command code, lParam per code

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "common/ids/ids.h"
 #include "platform/audio/alsa_wave_in.h"
 #include "platform/audio/alsa_wave_player.h"
 #include "platform/audio/clocked_wave_player.h"
@@ -45,8 +46,11 @@ int main(int argc, char** argv) {
 
     platform::bus::ScopedSessionBus sessionBus;
     platform::bus::IMessageBus& bus = platform::bus::Bus();
-    // One recorder at a time: a second start leaves the first one running.
-    if (bus.FindWindowA(kWindowClass, nullptr) != platform::bus::kNoWindow) return 0;
+    // One recorder at a time: a second start brings the first one to the front and ends.
+    if (const auto running = bus.FindWindowA(kWindowClass, nullptr); running != platform::bus::kNoWindow) {
+        bus.SendMessageA(running, zem::ids::WM_ACTIVATE, 1, 0);
+        return 0;
+    }
 
     audora::AudoraLog log;
     log.Open("Audora.log");
@@ -85,13 +89,20 @@ int main(int argc, char** argv) {
         {audora::kMsgStop, 0, UINT32_MAX, INT32_MIN, INT32_MAX},
         {audora::kMsgSetFormat, 1000, 192000, 0, 0xFFFF},
         {audora::kMsgExit, 0, UINT32_MAX, INT32_MIN, INT32_MAX},
+        {zem::ids::WM_ACTIVATE, 1, 1, 0, 0},
     };
-    platform::bus::Registration registration =
-        bus.RegisterWindow({kWindowClass, "",
-                            [&controller](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
-                                return controller.OnBusMessage(msg, wParam, lParam);
-                            },
-                            accepted});
+    platform::bus::Registration registration = bus.RegisterWindow(
+        {kWindowClass, "",
+         [&controller, &window](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+             if (msg == zem::ids::WM_ACTIVATE) {
+                 window.showNormal();  // restores a minimised window
+                 window.raise();
+                 window.activateWindow();
+                 return std::intptr_t{1};
+             }
+             return controller.OnBusMessage(msg, wParam, lParam);
+         },
+         accepted});
 
     window.show();
     QTimer::singleShot(0, &window, [&controller] { controller.Start(); });

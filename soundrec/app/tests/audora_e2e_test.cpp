@@ -94,7 +94,8 @@ TEST(AudoraProgram, ASecondStartLeavesTheFirstAndTheBusMessagesReachIt) {
     const std::string audora = "'" + std::string(bin) + "/Audora'";
     const std::string send = "dbus-send --session --print-reply --dest=" + name + " " + path +
                              " org.zemtuvo.Window.Message uint32:";
-    // The first waits on the bus; the second finds it and ends at once; then the first
+    // The first waits on the bus; the second finds it and ends at once; the first answers
+    // the request to come to the front; then the first
     // takes a recording format (22050 Hz, 16 bits, stereo) and the exit message.
     const std::string script = audora +
                                " & first=$!\n"
@@ -107,7 +108,8 @@ TEST(AudoraProgram, ASecondStartLeavesTheFirstAndTheBusMessagesReachIt) {
                                audora +
                                " || exit 10\n"
                                "kill -0 $first || exit 11\n" +
-                               send + "3203 uint32:22050 int32:4098 | grep -q 'int64 1' || exit 12\n" + send +
+                               send + "6 uint32:1 int32:0 | grep -q 'int64 1' || exit 14\n" + send +
+                               "3203 uint32:22050 int32:4098 | grep -q 'int64 1' || exit 12\n" + send +
                                "3204 uint32:0 int32:0 >/dev/null || exit 13\n"
                                "wait $first\n";
     std::ofstream(work / "run.sh") << script;
