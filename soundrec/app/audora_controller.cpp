@@ -344,6 +344,12 @@ void CAudoraController::OnRecentFile(size_t index) {
     m_services.m_view.SetRecentFiles(m_recent);
 }
 
+bool CAudoraController::OnCommand(unsigned command) {
+    if (command < kRecentFileCommand || command >= kRecentFileCommand + kMaxRecentFiles) return false;
+    OnRecentFile(command - kRecentFileCommand);
+    return true;
+}
+
 bool CAudoraController::RequestExit() {
     if (m_bExited) return true;
     if (m_mode == kRecording) {

@@ -25,6 +25,9 @@ inline constexpr unsigned kMsgStop = 3202;
 inline constexpr unsigned kMsgSetFormat = 3203;  // wParam: samples per second, lParam: bits << 8 | channels
 inline constexpr unsigned kMsgExit = 3204;
 
+// Menu command numbers of the "Recent Files" entries, one per entry, most recent first.
+inline constexpr unsigned kRecentFileCommand = 57616;
+
 struct AudoraServices {
     platform::audio::IWaveIn& m_waveIn;
     platform::audio::IWavePlayer& m_player;
@@ -57,6 +60,8 @@ public:
     void OnOpen();
     void OnSave();
     void OnRecentFile(size_t index);
+    // A menu command by number; false when it is not one the recorder knows.
+    bool OnCommand(unsigned command);
     void SetRecordFormat(const WaveFormat& format);
     void SetRecordDirectory(const std::string& stored);
     void OnSecondTick();

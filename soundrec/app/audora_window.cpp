@@ -19,6 +19,8 @@
 
 #include "platform/paths/paths.h"
 #include "soundrec/app/audora_controller.h"
+#include "soundrec/app/audora_settings.h"
+#include "soundrec/app/bitmap_button.h"
 #include "soundrec/app/formats.h"
 
 namespace audora {
@@ -41,25 +43,25 @@ CAudoraWindow::CAudoraWindow() {
     layout->addWidget(m_timeLine);
     layout->addWidget(m_slider);
     auto* buttons = new QHBoxLayout;
-    const auto button = [&](const char* text, const char* tip) {
-        auto* b = new QPushButton(text, central);
-        b->setToolTip(tip);
+    const auto button = [&](CBitmapButton::Glyph glyph, const char* tip) {
+        auto* b = new CBitmapButton(glyph, tip, central);
         buttons->addWidget(b);
         return b;
     };
-    m_start = button("|<<", "Seek To Start");
-    m_play = button("Play", "Play");
-    m_stop = button("Stop", "Stop");
-    m_record = button("Record", "Record");
-    m_end = button(">>|", "Seek To End");
+    m_start = button(CBitmapButton::Glyph::SeekStart, "Seek To Start");
+    m_play = button(CBitmapButton::Glyph::Play, "Play");
+    m_stop = button(CBitmapButton::Glyph::Stop, "Stop");
+    m_record = button(CBitmapButton::Glyph::Record, "Record");
+    m_end = button(CBitmapButton::Glyph::SeekEnd, "Seek To End");
+    buttons->addStretch();
     layout->addLayout(buttons);
     setCentralWidget(central);
 
-    connect(m_play, &QPushButton::clicked, this, [this] { m_controller->OnPlay(); });
-    connect(m_stop, &QPushButton::clicked, this, [this] { m_controller->OnStop(); });
-    connect(m_record, &QPushButton::clicked, this, [this] { m_controller->OnRecord(); });
-    connect(m_start, &QPushButton::clicked, this, [this] { m_controller->OnSeekStart(); });
-    connect(m_end, &QPushButton::clicked, this, [this] { m_controller->OnSeekEnd(); });
+    connect(m_play, &CBitmapButton::clicked, this, [this] { m_controller->OnPlay(); });
+    connect(m_stop, &CBitmapButton::clicked, this, [this] { m_controller->OnStop(); });
+    connect(m_record, &CBitmapButton::clicked, this, [this] { m_controller->OnRecord(); });
+    connect(m_start, &CBitmapButton::clicked, this, [this] { m_controller->OnSeekStart(); });
+    connect(m_end, &CBitmapButton::clicked, this, [this] { m_controller->OnSeekEnd(); });
     connect(m_slider, &QSlider::sliderMoved, this,
             [this](int v) { m_controller->OnSliderMoved(static_cast<unsigned>(v), true); });
     connect(m_slider, &QSlider::sliderReleased, this,
@@ -117,9 +119,12 @@ void CAudoraWindow::SetSlider(unsigned range, unsigned position, bool enabled) {
 
 void CAudoraWindow::SetRecentFiles(const std::vector<std::string>& files) {
     m_recentMenu->clear();
-    for (size_t i = 0; i < files.size(); ++i)
-        m_recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(Q(files[i])), this,
-                                [this, i] { m_controller->OnRecentFile(i); });
+    for (size_t i = 0; i < files.size() && i < kMaxRecentFiles; ++i) {
+        const unsigned command = kRecentFileCommand + static_cast<unsigned>(i);
+        QAction* entry = m_recentMenu->addAction(QString("&%1 %2").arg(i + 1).arg(Q(files[i])), this,
+                                                 [this, command] { m_controller->OnCommand(command); });
+        entry->setData(command);
+    }
     m_recentMenu->setEnabled(!files.empty());
 }
 

@@ -10,13 +10,13 @@
 
 class QLabel;
 class QMenu;
-class QPushButton;
 class QSlider;
 class QAction;
 
 namespace audora {
 
 class CAudoraController;
+class CBitmapButton;
 
 class CAudoraWindow : public QMainWindow, public IAudoraView {
 public:
@@ -46,11 +46,11 @@ private:
 
     CAudoraController* m_controller = nullptr;
     QTimer m_clock;
-    QPushButton* m_play = nullptr;
-    QPushButton* m_stop = nullptr;
-    QPushButton* m_record = nullptr;
-    QPushButton* m_start = nullptr;
-    QPushButton* m_end = nullptr;
+    CBitmapButton* m_play = nullptr;
+    CBitmapButton* m_stop = nullptr;
+    CBitmapButton* m_record = nullptr;
+    CBitmapButton* m_start = nullptr;
+    CBitmapButton* m_end = nullptr;
     QLabel* m_fileLine = nullptr;
     QLabel* m_timeLine = nullptr;
     QSlider* m_slider = nullptr;

@@ -244,5 +244,29 @@ TEST_F(ControllerTest, ARecentFileThatFailsToOpenLeavesTheList) {
     EXPECT_TRUE(app->GetRecentFiles().empty());
 }
 
+TEST_F(ControllerTest, RecentFileCommandsMapToTheEntriesInOrder) {
+    std::vector<std::string> files;
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+        files.push_back((dirs.root() / name).string());
+    // Every file is missing, so the entry a command reaches is the one that leaves the list.
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        WriteRecentFiles(files);
+        auto app = Make({});
+        app->Start();
+        box.Answer(platform::IDOK, "Open file");
+        EXPECT_TRUE(app->OnCommand(kRecentFileCommand + static_cast<unsigned>(i)));
+        auto expected = files;
+        expected.erase(expected.begin() + static_cast<long>(i));
+        EXPECT_EQ(app->GetRecentFiles(), expected);
+    }
+    WriteRecentFiles(files);
+    auto app = Make({});
+    app->Start();
+    for (unsigned other : {kRecentFileCommand - 1, kRecentFileCommand + 4, 0u})
+        EXPECT_FALSE(app->OnCommand(other)) << other;
+    EXPECT_EQ(app->GetRecentFiles(), files);
+}
+
 }  // namespace
 }  // namespace audora
