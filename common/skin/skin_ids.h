@@ -6,7 +6,7 @@
 
 namespace zem::skin {
 
-struct BitmapSpec {
+struct BitmapInfo {
     unsigned id;
     int width;
     int height;
@@ -53,7 +53,7 @@ inline constexpr FaceTriple kFullScreenPanel = {227, 228, 229};
 inline constexpr unsigned kSplashFirst = 600;
 inline constexpr int kSplashFrames = 8;
 
-inline constexpr auto kTvBitmaps = std::to_array<BitmapSpec>({
+inline constexpr auto kTvBitmaps = std::to_array<BitmapInfo>({
     {152, 528, 30, true},   {151, 528, 32, true},   {321, 45, 362, true},   {306, 528, 62, true},
     {305, 528, 62, true},   {267, 257, 93, true},   {266, 257, 93, true},   {265, 257, 93, true},
     {291, 257, 93, true},   {292, 257, 93, true},   {293, 257, 93, true},   {277, 223, 93, true},
@@ -71,9 +71,9 @@ inline constexpr auto kTvBitmaps = std::to_array<BitmapSpec>({
 });
 
 // The size of id in the table; nullptr for an id the TV program does not use.
-constexpr const BitmapSpec* FindBitmapSpec(unsigned id) {
-    for (const BitmapSpec& spec : kTvBitmaps)
-        if (spec.id == id) return &spec;
+constexpr const BitmapInfo* FindBitmapInfo(unsigned id) {
+    for (const BitmapInfo& bitmap : kTvBitmaps)
+        if (bitmap.id == id) return &bitmap;
     return nullptr;
 }
 

@@ -29,20 +29,20 @@ bool PickPalette(const std::string& name, artwork::Palette& pal) {
 }
 
 bool EncodeAll(const artwork::Palette& pal, std::vector<zem::skin::SkinEntry>& entries) {
-    for (const zem::skin::BitmapSpec& spec : zem::skin::kTvBitmaps) {
-        const QImage image = artwork::RenderBitmap(spec.id, pal);
+    for (const zem::skin::BitmapInfo& bitmap : zem::skin::kTvBitmaps) {
+        const QImage image = artwork::RenderBitmap(bitmap.id, pal);
         if (image.isNull()) {
-            std::fprintf(stderr, "zem-artwork: no drawing for bitmap %u\n", spec.id);
+            std::fprintf(stderr, "zem-artwork: no drawing for bitmap %u\n", bitmap.id);
             return false;
         }
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG")) {
-            std::fprintf(stderr, "zem-artwork: cannot encode bitmap %u\n", spec.id);
+            std::fprintf(stderr, "zem-artwork: cannot encode bitmap %u\n", bitmap.id);
             return false;
         }
-        entries.push_back({spec.id, std::vector<uint8_t>(png.begin(), png.end())});
+        entries.push_back({bitmap.id, std::vector<uint8_t>(png.begin(), png.end())});
     }
     return true;
 }

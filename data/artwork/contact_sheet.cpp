@@ -19,14 +19,14 @@ QImage ContactSheet(const Palette& pal) {
     };
     std::vector<Placed> placed;
     int x = kGap, y = kGap, rowHeight = 0;
-    for (const zem::skin::BitmapSpec& spec : zem::skin::kTvBitmaps) {
-        QImage image = RenderBitmap(spec.id, pal);
+    for (const zem::skin::BitmapInfo& bitmap : zem::skin::kTvBitmaps) {
+        QImage image = RenderBitmap(bitmap.id, pal);
         if (x + image.width() + kGap > kWidth) {
             x = kGap;
             y += rowHeight + kLabel + kGap;
             rowHeight = 0;
         }
-        placed.push_back({image, spec.id, QPoint(x, y + kLabel)});
+        placed.push_back({image, bitmap.id, QPoint(x, y + kLabel)});
         x += image.width() + kGap;
         rowHeight = std::max(rowHeight, image.height());
     }

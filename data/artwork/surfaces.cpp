@@ -12,7 +12,7 @@
 namespace artwork {
 namespace {
 
-using zem::skin::FindBitmapSpec;
+using zem::skin::FindBitmapInfo;
 using Buttons = std::vector<ButtonArt>;
 
 // Rectangles in surface coordinates (left, top, right, bottom; exclusive), moved by
@@ -24,8 +24,8 @@ ButtonArt At(int l, int t, int r, int b, Glyph g, QString text = {}, QPoint orig
 }
 
 QImage NewImage(unsigned id) {
-    const zem::skin::BitmapSpec* spec = FindBitmapSpec(id);
-    QImage image(spec->width, spec->height, QImage::Format_RGB32);
+    const zem::skin::BitmapInfo* bitmap = FindBitmapInfo(id);
+    QImage image(bitmap->width, bitmap->height, QImage::Format_RGB32);
     image.fill(Qt::black);
     return image;
 }
@@ -376,7 +376,7 @@ QImage Splash(unsigned id, const Palette& pal) {
 
 QImage RenderBitmap(unsigned id, const Palette& pal) {
     using namespace zem::skin;
-    if (FindBitmapSpec(id) == nullptr) return {};
+    if (FindBitmapInfo(id) == nullptr) return {};
     switch (id) {
         case kFrameTop:
         case kFrameBottom:

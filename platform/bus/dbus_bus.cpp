@@ -165,11 +165,11 @@ void CDBusMessageBus::Release(const Identity& identity, const std::shared_ptr<Lo
     }
 }
 
-Registration CDBusMessageBus::RegisterWindow(WindowSpec spec) {
-    if (!IsConnected() || !spec.handler) return {};
+Registration CDBusMessageBus::RegisterWindow(WindowDesc desc) {
+    if (!IsConnected() || !desc.handler) return {};
     std::vector<Identity> identities;
     for (const auto& [kind, text] :
-         {std::pair{IdentityKind::Class, &spec.className}, std::pair{IdentityKind::Title, &spec.title}}) {
+         {std::pair{IdentityKind::Class, &desc.className}, std::pair{IdentityKind::Title, &desc.title}}) {
         if (text->empty()) continue;
         const std::string name = IdentityBusName(kind, *text);
         if (name.empty()) return {};
@@ -178,7 +178,7 @@ Registration CDBusMessageBus::RegisterWindow(WindowSpec spec) {
     if (identities.empty()) return {};
 
     auto window =
-        std::make_shared<LocalWindow>(LocalWindow{std::move(spec.handler), std::move(spec.accepted)});
+        std::make_shared<LocalWindow>(LocalWindow{std::move(desc.handler), std::move(desc.accepted)});
     for (std::size_t i = 0; i < identities.size(); ++i) {
         if (!Claim(identities[i], window)) {
             for (std::size_t j = 0; j < i; ++j) Release(identities[j], window);

@@ -35,7 +35,7 @@ public:
     // True when the bus is reachable and this process can receive messages.
     bool IsConnected() const;
 
-    Registration RegisterWindow(WindowSpec spec) override;
+    Registration RegisterWindow(WindowDesc desc) override;
     WindowHandle FindWindowA(const char* className, const char* title) override;
     std::intptr_t SendMessageA(WindowHandle window, unsigned msg, std::uintptr_t wParam,
                                std::intptr_t lParam) override;

@@ -10,13 +10,13 @@ bool Given(const char* s) {
 }
 }  // namespace
 
-Registration CInProcessBus::RegisterWindow(WindowSpec spec) {
-    if ((spec.className.empty() && spec.title.empty()) || !spec.handler) return {};
+Registration CInProcessBus::RegisterWindow(WindowDesc desc) {
+    if ((desc.className.empty() && desc.title.empty()) || !desc.handler) return {};
     std::lock_guard lock(m_mutex);
     const WindowHandle handle = m_nextHandle++;
-    m_windows.push_back(Window{handle, std::move(spec.className), std::move(spec.title),
-                               std::make_shared<const Handler>(std::move(spec.handler)),
-                               std::move(spec.accepted)});
+    m_windows.push_back(Window{handle, std::move(desc.className), std::move(desc.title),
+                               std::make_shared<const Handler>(std::move(desc.handler)),
+                               std::move(desc.accepted)});
     return Registration([this, handle] { Unregister(handle); });
 }
 

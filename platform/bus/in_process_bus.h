@@ -14,7 +14,7 @@ namespace platform::bus {
 
 class CInProcessBus final : public IMessageBus {
 public:
-    Registration RegisterWindow(WindowSpec spec) override;
+    Registration RegisterWindow(WindowDesc desc) override;
     WindowHandle FindWindowA(const char* className, const char* title) override;
     std::intptr_t SendMessageA(WindowHandle window, unsigned msg, std::uintptr_t wParam,
                                std::intptr_t lParam) override;

@@ -31,7 +31,7 @@ struct ParamRange {
 
 // A top-level window identity. An empty title or class is not part of the identity;
 // at least one of them must be given.
-struct WindowSpec {
+struct WindowDesc {
     std::string className;
     std::string title;
     Handler handler;
@@ -77,7 +77,7 @@ public:
 
     // Registers a window identity; an empty Registration means it could not be registered.
     // When several windows share an identity, the first registered one receives.
-    virtual Registration RegisterWindow(WindowSpec spec) = 0;
+    virtual Registration RegisterWindow(WindowDesc desc) = 0;
 
     // Finds a window by exact class and/or title (null or empty: not compared; both
     // null: nothing is found). Returns kNoWindow when there is none.

@@ -77,12 +77,12 @@ Bytes Encode(const State& s) {
     return b;
 }
 
-struct LineSpec {
+struct LineInfo {
     const char* name;
     MixerComponent component;
     bool isSource;
 };
-constexpr std::array<LineSpec, kVirtualLineCount> kLines{{
+constexpr std::array<LineInfo, kVirtualLineCount> kLines{{
     {"Speakers", MixerComponent::Speakers, false},
     {"Recording", MixerComponent::WaveIn, false},
     {"Line In", MixerComponent::Line, true},
@@ -115,11 +115,11 @@ public:
 
     bool GetLine(int index, MixerLine& line) const override {
         if (!Valid(index)) return false;
-        const LineSpec& spec = kLines[static_cast<size_t>(index)];
+        const LineInfo& desc = kLines[static_cast<size_t>(index)];
         line = MixerLine{};
-        line.name = spec.name;
-        line.component = spec.component;
-        line.isSource = spec.isSource;
+        line.name = desc.name;
+        line.component = desc.component;
+        line.isSource = desc.isSource;
         line.channels = 2;
         line.hasVolume = true;
         line.volumeMin = 0;

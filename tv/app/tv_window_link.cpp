@@ -22,7 +22,7 @@ CTvWindowLink::CTvWindowLink(platform::bus::IMessageBus& bus, ITvWindow& window)
 
 bool CTvWindowLink::Register() {
     m_registration = m_bus.RegisterWindow(
-        platform::bus::WindowSpec{"", ids::kTvProgram.title,
+        platform::bus::WindowDesc{"", ids::kTvProgram.title,
                                   [this](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
                                       return Handle(msg, wParam, lParam);
                                   },

@@ -12,7 +12,7 @@ namespace {
 
 using platform::bus::CInProcessBus;
 using platform::bus::Registration;
-using platform::bus::WindowSpec;
+using platform::bus::WindowDesc;
 
 struct Fixture : ::testing::Test {
     CInProcessBus bus;
@@ -27,7 +27,7 @@ struct Fixture : ::testing::Test {
         };
     }
     Registration Open(const ids::WindowId& id) {
-        return bus.RegisterWindow(WindowSpec{id.className ? id.className : "",
+        return bus.RegisterWindow(WindowDesc{id.className ? id.className : "",
                                              id.title ? id.title : "",
                                              [this](unsigned, std::uintptr_t w, std::intptr_t) {
                                                  got.push_back(w);
@@ -75,7 +75,7 @@ TEST_F(Fixture, AbsentReceiverIsANoOpOrStartedByCommandLine) {
 }
 
 TEST_F(Fixture, SoundRecorderIsFoundByClassWhateverItsTitle) {
-    Registration recorder = bus.RegisterWindow(WindowSpec{"AUDORA",
+    Registration recorder = bus.RegisterWindow(WindowDesc{"AUDORA",
                                                           "take1.wav - Audora",
                                                           [this](unsigned, std::uintptr_t w, std::intptr_t) {
                                                               got.push_back(w);

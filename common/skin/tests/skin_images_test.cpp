@@ -49,10 +49,10 @@ protected:
 constexpr unsigned kFrameIds[] = {kFrameTop, kFrameBottom, kFrameSides};
 
 TEST_F(SkinImagesTest, BuiltinSetHasEveryBitmapInItsSize) {
-    for (const BitmapSpec& spec : kTvBitmaps) {
-        const QImage image = BuiltinImage(spec.id);
-        ASSERT_FALSE(image.isNull()) << spec.id;
-        EXPECT_EQ(image.size(), QSize(spec.width, spec.height)) << spec.id;
+    for (const BitmapInfo& bitmap : kTvBitmaps) {
+        const QImage image = BuiltinImage(bitmap.id);
+        ASSERT_FALSE(image.isNull()) << bitmap.id;
+        EXPECT_EQ(image.size(), QSize(bitmap.width, bitmap.height)) << bitmap.id;
     }
     EXPECT_TRUE(BuiltinImage(9999).isNull());
 }

@@ -19,11 +19,11 @@ TEST(Artwork, ShippedSkinHoldsEveryIdInItsSizeWithItsOwnLook) {
     CSkinContainer skin;
     std::string error;
     ASSERT_TRUE(skin.LoadFile(path.string(), error)) << error;
-    for (const BitmapSpec& spec : kTvBitmaps) {
-        const QImage image = DecodeImage(skin, spec.id, QSize(spec.width, spec.height));
-        ASSERT_FALSE(image.isNull()) << spec.id;
-        if (spec.skinnable) {
-            EXPECT_NE(image, BuiltinImage(spec.id)) << spec.id;
+    for (const BitmapInfo& bitmap : kTvBitmaps) {
+        const QImage image = DecodeImage(skin, bitmap.id, QSize(bitmap.width, bitmap.height));
+        ASSERT_FALSE(image.isNull()) << bitmap.id;
+        if (bitmap.skinnable) {
+            EXPECT_NE(image, BuiltinImage(bitmap.id)) << bitmap.id;
         }
     }
 }

@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
     if (!session.ok()) return 1;
 
     long tally = 0;
-    WindowSpec spec;
-    spec.title = argv[1];
-    spec.accepted = {ParamRange{peer::kEcho, 0, 100, INT32_MIN, INT32_MAX}};
-    spec.handler = [&](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) -> std::intptr_t {
+    WindowDesc desc;
+    desc.title = argv[1];
+    desc.accepted = {ParamRange{peer::kEcho, 0, 100, INT32_MIN, INT32_MAX}};
+    desc.handler = [&](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) -> std::intptr_t {
         switch (msg) {
             case peer::kEcho:
                 return static_cast<std::intptr_t>(wParam) + lParam;
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
                 return 0;
         }
     };
-    Registration window = Bus().RegisterWindow(std::move(spec));
+    Registration window = Bus().RegisterWindow(std::move(desc));
     if (!window) {
         std::fprintf(stderr, "zem_bus_peer: cannot register \"%s\"\n", argv[1]);
         return 1;

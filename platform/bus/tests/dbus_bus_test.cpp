@@ -95,7 +95,7 @@ TEST_F(DBusBusTest, PostDoesNotWaitAndKeepsItsOrder) {
 TEST_F(DBusBusTest, MutualSendsComplete) {
     int calls = 0;
     Registration caller =
-        bus.RegisterWindow(WindowSpec{"",
+        bus.RegisterWindow(WindowDesc{"",
                                       peer::kCallerTitle,
                                       [&](unsigned msg, std::uintptr_t w, std::intptr_t) -> std::intptr_t {
                                           ++calls;
@@ -154,7 +154,7 @@ TEST_F(DBusBusTest, LocalPostsQueuedBeforeAModalLoopAreHandledInsideIt) {
     int depth = 0;
     QEventLoop* modal = nullptr;
     Registration window =
-        bus.RegisterWindow(WindowSpec{"",
+        bus.RegisterWindow(WindowDesc{"",
                                       "local modal",
                                       [&](unsigned msg, std::uintptr_t, std::intptr_t) -> std::intptr_t {
                                           handled.push_back(msg);
@@ -229,7 +229,7 @@ TEST_F(DBusBusTest, FirstOwnerKeepsTheIdentityAndAKilledOwnerFreesIt) {
     second->Kill();
     EXPECT_TRUE(WaitFor([&] { return !daemon->isServiceRegistered(name).value(); }));
     Registration mine =
-        bus.RegisterWindow(WindowSpec{"", "peer shared", [](auto...) { return std::intptr_t{9}; }, {}});
+        bus.RegisterWindow(WindowDesc{"", "peer shared", [](auto...) { return std::intptr_t{9}; }, {}});
     ASSERT_TRUE(mine);
     EXPECT_EQ(bus.SendMessageA(bus.FindWindowA(nullptr, "peer shared"), 1, 0, 0), 9);
 }
@@ -237,7 +237,7 @@ TEST_F(DBusBusTest, FirstOwnerKeepsTheIdentityAndAKilledOwnerFreesIt) {
 TEST_F(DBusBusTest, LocalWindowsAnswerSendsAndPostsFromTheEventLoop) {
     std::vector<unsigned> got;
     Registration window =
-        bus.RegisterWindow(WindowSpec{"LOCALCLASS",
+        bus.RegisterWindow(WindowDesc{"LOCALCLASS",
                                       "local window",
                                       [&](unsigned msg, std::uintptr_t, std::intptr_t) -> std::intptr_t {
                                           got.push_back(msg);

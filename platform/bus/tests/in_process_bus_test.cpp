@@ -27,15 +27,15 @@ struct Recorder {
     }
 };
 
-WindowSpec Titled(const char* title, Handler handler, std::vector<ParamRange> accepted = {}) {
-    return WindowSpec{"", title, std::move(handler), std::move(accepted)};
+WindowDesc Titled(const char* title, Handler handler, std::vector<ParamRange> accepted = {}) {
+    return WindowDesc{"", title, std::move(handler), std::move(accepted)};
 }
 
 TEST(InProcessBus, FindsWindowsByTitleClassOrBoth) {
     CInProcessBus bus;
     Recorder r;
     Registration tv = bus.RegisterWindow(Titled("Veltronix TV Tuner", r.handler()));
-    Registration rec = bus.RegisterWindow(WindowSpec{"AUDORA", "song.wav - recorder", r.handler(), {}});
+    Registration rec = bus.RegisterWindow(WindowDesc{"AUDORA", "song.wav - recorder", r.handler(), {}});
     ASSERT_TRUE(tv);
     ASSERT_TRUE(rec);
 
@@ -54,8 +54,8 @@ TEST(InProcessBus, FindsWindowsByTitleClassOrBoth) {
 TEST(InProcessBus, RefusesRegistrationWithoutIdentityOrHandler) {
     CInProcessBus bus;
     Recorder r;
-    EXPECT_FALSE(bus.RegisterWindow(WindowSpec{"", "", r.handler(), {}}));
-    EXPECT_FALSE(bus.RegisterWindow(WindowSpec{"", "title", nullptr, {}}));
+    EXPECT_FALSE(bus.RegisterWindow(WindowDesc{"", "", r.handler(), {}}));
+    EXPECT_FALSE(bus.RegisterWindow(WindowDesc{"", "title", nullptr, {}}));
 }
 
 TEST(InProcessBus, SendRunsHandlerAndReturnsItsResult) {

@@ -20,7 +20,7 @@ namespace {
 
 using platform::bus::CDBusMessageBus;
 using platform::bus::Registration;
-using platform::bus::WindowSpec;
+using platform::bus::WindowDesc;
 using zem::testing::BusTestEnvironment;
 using zem::testing::ChildProcess;
 using zem::testing::WaitFor;
@@ -53,7 +53,7 @@ protected:
     }
 
     Registration FakeWindow(const char* title, std::vector<Got>& got) {
-        return bus.RegisterWindow(WindowSpec{"",
+        return bus.RegisterWindow(WindowDesc{"",
                                              title,
                                              [&got](unsigned m, std::uintptr_t w, std::intptr_t l) {
                                                  got.push_back({m, w, l});

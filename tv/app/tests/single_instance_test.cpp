@@ -12,7 +12,7 @@ namespace {
 
 using platform::bus::CInProcessBus;
 using platform::bus::Registration;
-using platform::bus::WindowSpec;
+using platform::bus::WindowDesc;
 
 TEST(DecideStart, CdPlayerWinsThenAnotherTvIsBroughtToTheFront) {
     struct Case {
@@ -38,7 +38,7 @@ TEST(DecideStart, CdPlayerWinsThenAnotherTvIsBroughtToTheFront) {
         std::vector<unsigned> cdGot;
         Registration cd, tv;
         if (c.cdPlayer) {
-            cd = bus.RegisterWindow(WindowSpec{"",
+            cd = bus.RegisterWindow(WindowDesc{"",
                                                "Veltronix CD Player",
                                                [&](unsigned m, auto, auto) {
                                                    cdGot.push_back(m);
@@ -47,7 +47,7 @@ TEST(DecideStart, CdPlayerWinsThenAnotherTvIsBroughtToTheFront) {
                                                {}});
         }
         if (c.tv) {
-            tv = bus.RegisterWindow(WindowSpec{"",
+            tv = bus.RegisterWindow(WindowDesc{"",
                                                "Veltronix TV Tuner",
                                                [&](unsigned m, std::uintptr_t w, std::intptr_t l) {
                                                    tvGot.push_back({m, w, l});
@@ -75,8 +75,8 @@ TEST(DecideStart, BothWindowsAreLookedUpBeforeDeciding) {
         CInProcessBus& inner;
         int& lookups;
         CountingBus(CInProcessBus& b, int& n) : inner(b), lookups(n) {}
-        Registration RegisterWindow(WindowSpec spec) override {
-            return inner.RegisterWindow(std::move(spec));
+        Registration RegisterWindow(WindowDesc desc) override {
+            return inner.RegisterWindow(std::move(desc));
         }
         platform::bus::WindowHandle FindWindowA(const char* c, const char* t) override {
             ++lookups;
@@ -93,7 +93,7 @@ TEST(DecideStart, BothWindowsAreLookedUpBeforeDeciding) {
         }
     } counting(bus, lookups);
     Registration tv = bus.RegisterWindow(
-        WindowSpec{"", "Veltronix TV Tuner", [](auto...) { return std::intptr_t{1}; }, {}});
+        WindowDesc{"", "Veltronix TV Tuner", [](auto...) { return std::intptr_t{1}; }, {}});
     EXPECT_EQ(DecideStart(counting), StartDecision::OtherInstanceRunning);
     EXPECT_EQ(lookups, 2);
 }

@@ -278,7 +278,7 @@ TEST_F(TvFrameTest, DisplayPropertiesWindowIsAskedAboutOnce) {
     auto frame = Start();
     std::vector<int> got;
     auto display = bus.RegisterWindow(
-        platform::bus::WindowSpec{"",
+        platform::bus::WindowDesc{"",
                                   ids::kDisplayProperties.title,
                                   [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; },
                                   {}});
@@ -289,7 +289,7 @@ TEST_F(TvFrameTest, DisplayPropertiesWindowIsAskedAboutOnce) {
     display.Reset();
     clock.Advance(200);
     display = bus.RegisterWindow(
-        platform::bus::WindowSpec{"",
+        platform::bus::WindowDesc{"",
                                   ids::kDisplayProperties.title,
                                   [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; },
                                   {}});
@@ -341,7 +341,7 @@ TEST_F(TvFrameTest, MenuFollowsTheGuideSettingsAndItsCommandsAct) {
     EXPECT_FALSE(::tv::ui::IsInputSuspended());
 
     auto teletext = bus.RegisterWindow(
-        platform::bus::WindowSpec{"",
+        platform::bus::WindowDesc{"",
                                   ids::kTeletextViewer.title,
                                   [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; },
                                   {}});
@@ -366,9 +366,9 @@ TEST_F(TvFrameTest, ShutdownTellsTheNeighboursAndWritesEveryKey) {
             return std::intptr_t{1};
         };
     };
-    auto a = bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kAlbum.title, recorder(album), {}});
+    auto a = bus.RegisterWindow(platform::bus::WindowDesc{"", ids::kAlbum.title, recorder(album), {}});
     auto t =
-        bus.RegisterWindow(platform::bus::WindowSpec{"", ids::kTeletextViewer.title, recorder(teletext), {}});
+        bus.RegisterWindow(platform::bus::WindowDesc{"", ids::kTeletextViewer.title, recorder(teletext), {}});
     WriteInt("APPLICATION_INFO", "SleepTime", 600);
     WriteInt("HW_INFO", "VOLUME_NUMBER", 12);
     auto frame = Start();

@@ -139,7 +139,7 @@ public:
 };
 
 // One country for a FREQ.tbl image; records default to channel n at 50 + 8n MHz.
-struct CountrySpec {
+struct CountryInfo {
     std::string name;
     int airCount = 10;
     int cableCount = 10;
@@ -151,19 +151,19 @@ struct CountrySpec {
     uint16_t bandLow = 0xA0, bandMid = 0x90, bandHigh = 0x30;
 };
 
-inline FreqBlock MakeBlock(const CountrySpec& spec) {
+inline FreqBlock MakeBlock(const CountryInfo& desc) {
     FreqBlock b;
-    std::strncpy(b.header.countryName.data(), spec.name.c_str(), b.header.countryName.size() - 1);
-    b.header.airCount = spec.airCount;
-    b.header.cableCount = spec.cableCount;
-    b.header.flags = spec.flags;
-    b.header.midBandEdge = spec.midEdge;
-    b.header.highBandEdge = spec.highEdge;
-    b.header.ifOffsetLow = spec.ifLow;
-    b.header.ifOffsetMidHigh = spec.ifMidHigh;
-    b.header.bandLow = spec.bandLow;
-    b.header.bandMid = spec.bandMid;
-    b.header.bandHigh = spec.bandHigh;
+    std::strncpy(b.header.countryName.data(), desc.name.c_str(), b.header.countryName.size() - 1);
+    b.header.airCount = desc.airCount;
+    b.header.cableCount = desc.cableCount;
+    b.header.flags = desc.flags;
+    b.header.midBandEdge = desc.midEdge;
+    b.header.highBandEdge = desc.highEdge;
+    b.header.ifOffsetLow = desc.ifLow;
+    b.header.ifOffsetMidHigh = desc.ifMidHigh;
+    b.header.bandLow = desc.bandLow;
+    b.header.bandMid = desc.bandMid;
+    b.header.bandHigh = desc.bandHigh;
     b.header.sweepStart = 48.0f;
     b.header.sweepEnd = 860.0f;
     for (int s = 0; s < 2; ++s) {
@@ -223,8 +223,8 @@ public:
             TunerServices{driver, profile, messages, password, host, [this] { return now; }});
     }
     // A tuner loaded from a table of one country "Testland".
-    std::unique_ptr<CTunerCtrl> Loaded(const CountrySpec& spec = {"Testland"}) {
-        if (!std::filesystem::exists(TablePath())) WriteTable({MakeBlock(spec)});
+    std::unique_ptr<CTunerCtrl> Loaded(const CountryInfo& desc = {"Testland"}) {
+        if (!std::filesystem::exists(TablePath())) WriteTable({MakeBlock(desc)});
         auto tuner = Make();
         if (!tuner->Load()) return nullptr;
         return tuner;

@@ -8,8 +8,8 @@
 namespace zem::test {
 namespace {
 
-CountrySpec Testland() {
-    CountrySpec s{"Testland"};
+CountryInfo Testland() {
+    CountryInfo s{"Testland"};
     s.ifMidHigh = 38.9f;
     return s;
 }
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(FreqTableLoad, FindsEachCountryAndFallsBackToTheLastBlock) {
-    CountrySpec second{"Secondia", 70, 126};
+    CountryInfo second{"Secondia", 70, 126};
     second.midEdge = 170.0f;
     const auto file = MakeFreqFile({MakeBlock(Testland()), MakeBlock(second), MakeBlock({"Thirdia", 5, 5})});
     struct Case {

@@ -89,9 +89,9 @@ TEST(TunerTune, MutesAroundTheWriteUnlessAlreadyMuted) {
 
 TEST(TunerTune, SecamDkCountrySwitchesTheStandardWithTheChannel) {
     TunerFixture f;
-    CountrySpec spec{"Testland"};
-    spec.flags = kCountrySecamDk;
-    auto tuner = f.Loaded(spec);
+    CountryInfo desc{"Testland"};
+    desc.flags = kCountrySecamDk;
+    auto tuner = f.Loaded(desc);
     tuner->SetSecam(2, true);
     f.host.standard = kStandardPalDk;
 

@@ -112,12 +112,12 @@ struct ScanFixture {
     ScriptedHost host;
     std::unique_ptr<CTunerCtrl> tuner;
 
-    explicit ScanFixture(CountrySpec spec = {"Testland"}, const std::function<void(FreqBlock&)>& edit = {}) {
+    explicit ScanFixture(CountryInfo desc = {"Testland"}, const std::function<void(FreqBlock&)>& edit = {}) {
         profile.settingsPath = (dir / "Zemtuvo.ini").string();
         profile.appDir = dir.str();
         std::ofstream(profile.settingsPath) << "[TVInfo]\n";
-        profile.values["TVInfo/CountryName"] = spec.name;
-        FreqBlock block = MakeBlock(spec);
+        profile.values["TVInfo/CountryName"] = desc.name;
+        FreqBlock block = MakeBlock(desc);
         if (edit) edit(block);
         WriteFile(dir / "FREQ.tbl", MakeFreqFile({block}));
         tuner = std::make_unique<CTunerCtrl>(TunerServices{driver, profile, messages, password, tunerHost,

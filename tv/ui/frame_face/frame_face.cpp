@@ -7,14 +7,14 @@
 namespace tv::ui {
 namespace {
 
-struct ButtonSpec {
+struct ButtonInfo {
     unsigned id;
     Rect source;  // in images 306 / 305 (528 x 62: the top bar's looks over the bottom bar's)
     const char* tip;
 };
 
 // Kept in the order of the ids, 2 to 11.
-constexpr ButtonSpec kSpecs[] = {
+constexpr ButtonInfo kButtons[] = {
     {kFrameMinimize, {459, 8, 459 + 16, 8 + 14}, "Minimize"},
     {kFrameFullScreen, {474, 8, 474 + 16, 8 + 14}, "Full Screen"},
     {kFrameClose, {493, 8, 493 + 16, 8 + 14}, "Close"},
@@ -102,7 +102,7 @@ const char* FaceCommandName(FaceCommand command) {
 CFrameFace::CFrameFace(IFrameFaceListener& listener, platform::IClock& clock)
     : m_listener(listener), m_clock(clock) {
     for (size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i] = FrameButton{kSpecs[i].id, Rect{}, kSpecs[i].source, kSpecs[i].tip};
+        m_buttons[i] = FrameButton{kButtons[i].id, Rect{}, kButtons[i].source, kButtons[i].tip};
 }
 
 CFrameFace::~CFrameFace() {
