@@ -11,21 +11,46 @@ struct ButtonInfo {
     unsigned id;
     Rect source;  // in images 306 / 305 (528 x 62: the top bar's looks over the bottom bar's)
     const char* tip;
+    FaceCommand click;   // on release over the pressed button
+    FaceCommand repeat;  // every repeat tick while held (repeatable buttons only)
 };
 
 // Kept in the order of the ids, 2 to 11.
 constexpr ButtonInfo kButtons[] = {
-    {kFrameMinimize, {459, 8, 459 + 16, 8 + 14}, "Minimize"},
-    {kFrameFullScreen, {474, 8, 474 + 16, 8 + 14}, "Full Screen"},
-    {kFrameClose, {493, 8, 493 + 16, 8 + 14}, "Close"},
-    {kFramePanel, {18, 36, 18 + 45, 36 + 21}, "Panel"},
-    {kFrameMute, {317, 36, 317 + 25, 36 + 18}, "Mute"},
-    {kFrameVolumeDown, {348, 36, 348 + 24, 36 + 19}, "Volume Down"},
-    {kFrameVolumeUp, {388, 36, 388 + 24, 36 + 19}, "Volume Up"},
-    {kFrameChannelDown, {417, 36, 417 + 23, 36 + 19}, "Channel Down"},
-    {kFrameChannelUp, {457, 36, 457 + 23, 36 + 19}, "Channel Up"},
-    {kFrameTurnOff, {486, 36, 486 + 25, 36 + 19}, "Turn Off"},
+    {kFrameMinimize, {459, 8, 459 + 16, 8 + 14}, "Minimize", FaceCommand::Minimize, FaceCommand::Minimize},
+    {kFrameFullScreen,
+     {474, 8, 474 + 16, 8 + 14},
+     "Full Screen",
+     FaceCommand::FullScreenToggle,
+     FaceCommand::FullScreenToggle},
+    {kFrameClose, {493, 8, 493 + 16, 8 + 14}, "Close", FaceCommand::Close, FaceCommand::Close},
+    {kFramePanel, {18, 36, 18 + 45, 36 + 21}, "Panel", FaceCommand::PanelToggle, FaceCommand::PanelToggle},
+    {kFrameMute, {317, 36, 317 + 25, 36 + 18}, "Mute", FaceCommand::MuteToggle, FaceCommand::MuteToggle},
+    {kFrameVolumeDown,
+     {348, 36, 348 + 24, 36 + 19},
+     "Volume Down",
+     FaceCommand::VolumeDown,
+     FaceCommand::VolumeDown},
+    {kFrameVolumeUp, {388, 36, 388 + 24, 36 + 19}, "Volume Up", FaceCommand::VolumeUp, FaceCommand::VolumeUp},
+    {kFrameChannelDown,
+     {417, 36, 417 + 23, 36 + 19},
+     "Channel Down",
+     FaceCommand::ChannelDown,
+     FaceCommand::RepeatChannelDown},
+    {kFrameChannelUp,
+     {457, 36, 457 + 23, 36 + 19},
+     "Channel Up",
+     FaceCommand::ChannelUp,
+     FaceCommand::RepeatChannelUp},
+    {kFrameTurnOff, {486, 36, 486 + 25, 36 + 19}, "Turn Off", FaceCommand::Close, FaceCommand::Close},
 };
+
+const ButtonInfo* FindButton(unsigned id) {
+    for (const ButtonInfo& button : kButtons) {
+        if (button.id == id) return &button;
+    }
+    return nullptr;  // the end of a drag, or off every button
+}
 
 // A press tests the buttons in this order; hover uses it too.
 constexpr unsigned kHitOrder[] = {kFrameClose,     kFrameFullScreen,  kFrameMinimize, kFrameTurnOff,
@@ -187,38 +212,7 @@ void CFrameFace::OnButtonUp(Point client, Point screen) {
     // A release while input is suspended still ends the press (so no repeat runs on
     // and no drag outlives it), but runs no command.
     if (!pressed || IsInputSuspended()) return;
-    switch (id) {
-        case kFrameMinimize:
-            m_listener.OnFaceCommand(FaceCommand::Minimize);
-            break;
-        case kFrameFullScreen:
-            m_listener.OnFaceCommand(FaceCommand::FullScreenToggle);
-            break;
-        case kFrameClose:
-        case kFrameTurnOff:
-            m_listener.OnFaceCommand(FaceCommand::Close);
-            break;
-        case kFramePanel:
-            m_listener.OnFaceCommand(FaceCommand::PanelToggle);
-            break;
-        case kFrameMute:
-            m_listener.OnFaceCommand(FaceCommand::MuteToggle);
-            break;
-        case kFrameVolumeDown:
-            m_listener.OnFaceCommand(FaceCommand::VolumeDown);
-            break;
-        case kFrameVolumeUp:
-            m_listener.OnFaceCommand(FaceCommand::VolumeUp);
-            break;
-        case kFrameChannelDown:
-            m_listener.OnFaceCommand(FaceCommand::ChannelDown);
-            break;
-        case kFrameChannelUp:
-            m_listener.OnFaceCommand(FaceCommand::ChannelUp);
-            break;
-        default:
-            break;  // the end of a drag, or released off every button
-    }
+    if (const ButtonInfo* button = FindButton(id)) m_listener.OnFaceCommand(button->click);
 }
 
 void CFrameFace::OnPointerLeave() {
@@ -254,23 +248,8 @@ void CFrameFace::StopRepeat() {
 }
 
 void CFrameFace::OnRepeatTick() {
-    if (IsInputSuspended()) return;
-    switch (m_current) {
-        case kFrameVolumeDown:
-            m_listener.OnFaceCommand(FaceCommand::VolumeDown);
-            break;
-        case kFrameVolumeUp:
-            m_listener.OnFaceCommand(FaceCommand::VolumeUp);
-            break;
-        case kFrameChannelDown:
-            m_listener.OnFaceCommand(FaceCommand::RepeatChannelDown);
-            break;
-        case kFrameChannelUp:
-            m_listener.OnFaceCommand(FaceCommand::RepeatChannelUp);
-            break;
-        default:
-            break;
-    }
+    if (IsInputSuspended() || !IsRepeatable(m_current)) return;
+    if (const ButtonInfo* button = FindButton(m_current)) m_listener.OnFaceCommand(button->repeat);
 }
 
 void CFrameFace::Invalidate(unsigned id) {
