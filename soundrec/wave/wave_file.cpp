@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -13,6 +14,9 @@ namespace {
 
 constexpr size_t kWriteBufferBytes = 64 * 1024;
 constexpr uint32_t kFactOpen = 0xFFFFFFFFu;
+// A write that finds the sizes older than this flushes and brings them up to date, so a
+// killed recorder leaves a file readable up to about its last second.
+constexpr auto kSizeSyncInterval = std::chrono::milliseconds(250);
 
 uint16_t Le16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | p[1] << 8);
@@ -138,6 +142,7 @@ int CWaveFile::ReadHeader(uint64_t fileSize) {
 
     bool haveFormat = false;
     bool haveData = false;
+    bool dataCut = false;
     uint64_t pos = 12;
     while (pos + 8 <= formEnd && !(haveFormat && haveData)) {
         uint8_t head[8];
@@ -172,12 +177,15 @@ int CWaveFile::ReadHeader(uint64_t fileSize) {
             m_dataOffset = body;
             // A data chunk cut short (a copy that broke off) keeps what the file holds.
             m_dataSize = static_cast<uint32_t>(std::min<uint64_t>(size, formEnd - std::min(body, formEnd)));
+            dataCut = m_dataSize < size;
             haveData = true;
         }
         pos = body + size + (size & 1);
     }
     if (!haveFormat) return Fail("mmioDescend", "no format chunk");
     if (!haveData) return Fail("mmioDescend", "no data chunk");
+    // A recording that broke off mid-frame plays its whole frames.
+    if (dataCut && m_format.blockAlign > 1) m_dataSize -= m_dataSize % m_format.blockAlign;
     m_haveFormat = true;
     return kWaveFileOk;
 }
@@ -194,7 +202,7 @@ int CWaveFile::OpenWrite(const char* path, const WaveFormat& format) {
 
     std::vector<uint8_t> head;
     PutTag(head, "RIFF");
-    Put32(head, 0);  // sizes are fixed at close
+    Put32(head, 0);  // kept up to date as the samples reach the disk
     PutTag(head, "WAVE");
     PutTag(head, "fmt ");
     Put32(head, pcm ? 16 : static_cast<uint32_t>(18 + m_format.extra.size()));
@@ -223,6 +231,7 @@ int CWaveFile::OpenWrite(const char* path, const WaveFormat& format) {
     }
     m_buffer.resize(kWriteBufferBytes);
     m_haveFormat = true;
+    m_lastSizeSync = std::chrono::steady_clock::now();
     return kWaveFileOk;
 }
 
@@ -243,13 +252,32 @@ bool CWaveFile::WriteAt(uint64_t offset, const void* data, size_t bytes) {
     return ::pwrite(m_fd, data, bytes, static_cast<off_t>(offset)) == static_cast<ssize_t>(bytes);
 }
 
+bool CWaveFile::PutSize(uint64_t offset, uint32_t value) {
+    uint8_t field[4];
+    for (int i = 0; i < 4; ++i) field[i] = static_cast<uint8_t>(value >> (8 * i));
+    return WriteAt(offset, field, 4);
+}
+
+// The RIFF and data sizes of the whole frames on disk, so the file is readable as it
+// stands if the program never reaches Close.
+bool CWaveFile::SyncSizes() {
+    m_lastSizeSync = std::chrono::steady_clock::now();
+    const uint64_t align = m_format.blockAlign > 0 ? m_format.blockAlign : 1;
+    const uint64_t data = m_onDisk / align * align;
+    return PutSize(m_dataOffset - 4, static_cast<uint32_t>(data)) &&
+           PutSize(4, static_cast<uint32_t>(m_dataOffset - 8 + data));
+}
+
 bool CWaveFile::Flush() {
     if (m_buffered == 0) return true;
     size_t done = 0;
     const bool ok = WriteAll(m_buffer.data(), m_buffered, &done);
+    const int error = errno;
     m_onDisk += done;
     m_buffered = 0;
-    return ok;
+    const bool synced = SyncSizes();
+    if (!ok) errno = error;
+    return ok && synced;
 }
 
 int CWaveFile::Write(uint32_t bytes, const uint8_t* data, uint32_t* written) {
@@ -277,6 +305,11 @@ int CWaveFile::Write(uint32_t bytes, const uint8_t* data, uint32_t* written) {
     }
     m_dataSize += taken;
     *written = taken;
+    if (std::chrono::steady_clock::now() - m_lastSizeSync >= kSizeSyncInterval && !Flush()) {
+        const int error = errno;
+        m_writeFailed = true;
+        return Fail("mmioAdvance", std::strerror(error), error);
+    }
     return kWaveFileOk;
 }
 
@@ -296,15 +329,10 @@ int CWaveFile::FinishWrite() {
         if (!WriteAt(m_dataOffset + data, &pad, 1)) --data;
     }
     m_dataSize = static_cast<uint32_t>(data);
-    uint8_t field[4];
-    const auto put = [&](uint64_t offset, uint32_t value) {
-        for (int i = 0; i < 4; ++i) field[i] = static_cast<uint8_t>(value >> (8 * i));
-        return WriteAt(offset, field, 4);
-    };
     const uint64_t riffSize = m_dataOffset - 8 + data + (data & 1);
-    if (!put(m_dataOffset - 4, static_cast<uint32_t>(data)) || !put(4, static_cast<uint32_t>(riffSize)))
+    if (!PutSize(m_dataOffset - 4, static_cast<uint32_t>(data)) || !PutSize(4, static_cast<uint32_t>(riffSize)))
         return Fail("mmioAscend", std::strerror(errno), errno);
-    if (!put(m_factOffset, 0)) return Fail("mmioWrite", std::strerror(errno), errno);
+    if (!PutSize(m_factOffset, 0)) return Fail("mmioWrite", std::strerror(errno), errno);
     return m_writeFailed ? kWaveFileFailed : kWaveFileOk;
 }
 

@@ -3,6 +3,7 @@
 // Every size read from a file is checked against the file before it is used.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,7 +33,8 @@ public:
     // Read mode ignores format; write mode requires it.
     int Open(const char* path, const WaveFormat* format, int mode);
     // Appends sample bytes; a block that would carry the file past its 32-bit sizes is
-    // refused whole (see IsFull), as is anything after a failed write.
+    // refused whole (see IsFull), as is anything after a failed write. The header's sizes
+    // follow every flush, and a write flushes when they are a quarter second old.
     int Write(uint32_t bytes, const uint8_t* data, uint32_t* written);
     // Write mode: completes the header. After a failed write the file keeps the whole
     // sample frames that reached the disk.
@@ -56,6 +58,8 @@ private:
     bool ReadAt(uint64_t offset, void* out, size_t bytes);
     bool WriteAll(const void* data, size_t bytes, size_t* done = nullptr);
     bool WriteAt(uint64_t offset, const void* data, size_t bytes);
+    bool PutSize(uint64_t offset, uint32_t value);
+    bool SyncSizes();
     bool Flush();
     int FinishWrite();
     int Fail(const char* step, const std::string& text, int error = 0);
@@ -73,6 +77,7 @@ private:
     uint64_t m_maxRiffSize = kMaxRiffSize;
     std::vector<uint8_t> m_buffer;  // write buffer, allocated once per file
     size_t m_buffered = 0;
+    std::chrono::steady_clock::time_point m_lastSizeSync;
     bool m_haveFormat = false;
     bool m_full = false;
     bool m_writeFailed = false;

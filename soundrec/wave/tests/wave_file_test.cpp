@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "common/testing/temp_dir.h"
 #include "soundrec/wave/tests/memory_log.h"
@@ -268,6 +272,38 @@ TEST(WaveFile, AFullDiskLeavesAValidFileOfTheSoundThatFit) {
     EXPECT_EQ(sound.size() % 4, 0u);
     EXPECT_GT(sound.size(), 90000u);
     EXPECT_TRUE(std::equal(sound.begin(), sound.begin() + 1000, block.begin()));
+}
+
+TEST(WaveFile, AKilledWriterLeavesAReadableFileOfTheSoundOnDisk) {
+    zem::testing::TempDir dir;
+    const auto path = dir / "killed.wav";
+    const WaveFormat format = MakePcmFormat(8000, 16, 1);
+    const Bytes sound = Sound(102000);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CWaveFile file;
+        if (file.Open(path.c_str(), &format, CWaveFile::kModeWrite) != kWaveFileOk) _exit(2);
+        uint32_t written = 0;
+        // A block past the write buffer flushes; a small one after a pause flushes for
+        // its age; then the writer dies without closing.
+        file.Write(100000, sound.data(), &written);
+        file.Write(1000, sound.data() + 100000, &written);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        file.Write(1000, sound.data() + 101000, &written);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadBack(path, format), sound);
+
+    // A file that breaks off inside a frame plays its whole frames.
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
+    CWaveFile cut;
+    ASSERT_EQ(cut.Open(path.c_str(), nullptr, CWaveFile::kModeRead), kWaveFileOk);
+    EXPECT_EQ(cut.GetDataSize(), sound.size() - 2);
 }
 
 }  // namespace
