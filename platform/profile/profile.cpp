@@ -29,6 +29,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/files/stale_temporaries.h"
 #include "platform/paths/paths.h"
 #include "platform/profile/ini_document.h"
 
@@ -218,6 +219,8 @@ bool EditFile(const char* file, Edit edit) {
     const std::string text = doc.Serialize();
     if (text == before && exists) return true;
 
+    // Under the lock no other writer is at work: what a killed one left can go.
+    files::RemoveStaleTemporaries(dir, "." + name + ".");
     std::string tmp = dir + "/." + name + ".XXXXXX";
     UniqueFd fd(mkostemp(tmp.data(), O_CLOEXEC));
     if (fd.get() < 0) return false;

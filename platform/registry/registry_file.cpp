@@ -1,6 +1,7 @@
 #include "platform/registry/registry_file.h"
 
 #include "platform/paths/paths.h"
+#include "platform/files/stale_temporaries.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -126,6 +127,7 @@ LSTATUS RegistryFile::Refresh(const std::string& path) {
 }
 
 bool RegistryFile::Save(const std::string& path) {
+    files::RemoveStaleTemporariesOf(path, ".tmp-");
     const std::string temp = path + ".tmp-" + std::to_string(getpid());
     {
         Fd fd(open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));

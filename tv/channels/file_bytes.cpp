@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/files/stale_temporaries.h"
+
 namespace zem::channels {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_t maxSize) {
@@ -22,6 +24,7 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, size_
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::span<const uint8_t> bytes) {
+    platform::files::RemoveStaleTemporariesOf(path, ".");
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;
