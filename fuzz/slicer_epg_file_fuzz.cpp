@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file == nullptr) return 0;
     std::fwrite(data, 1, size, file);
     std::fclose(file);
-    guide->Table().Load(path);
+    guide->Table().Load(path, slicer::CivilDate{2025, 6, 15});
     guide->PrepareSave();
     std::remove(path.c_str());
     return 0;

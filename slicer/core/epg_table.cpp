@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files/stale_temporaries.h"
+
 namespace slicer {
 namespace {
 
@@ -31,6 +33,18 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// A record no collector writes: a free record keeps only its network code.
+bool IsImpossible(const std::uint8_t* p, const CivilDate& today) {
+    const unsigned day = p[4], month = p[5], year = 2000u + p[6];
+    if (month < 1 || month > 12 || day < 1 || day > 31) return true;
+    if (p[7] > 59 || p[8] > 23 || p[9] > 59 || p[10] > 23) return true;
+    if (today.year <= 0) return false;
+    const unsigned limitYear = static_cast<unsigned>(today.year) + 1;
+    if (year != limitYear) return year > limitYear;
+    if (month != today.month) return month > today.month;
+    return day > today.day;
 }
 
 }  // namespace
@@ -97,20 +111,25 @@ void CEpgTable::SortByBlockNumber() {
     }
 }
 
-bool CEpgTable::Load(const std::filesystem::path& path) {
+bool CEpgTable::Load(const std::filesystem::path& path, const CivilDate& today) {
     Clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
     for (std::size_t n = 0; n < kNetworks * kRecords; ++n) {
         std::uint8_t record[kRecordSize];
         if (std::fread(record, 1, kRecordSize, file) != kRecordSize) break;  // only complete records
-        std::memcpy(m_bytes.data() + n * kRecordSize, record, kRecordSize);
+        std::uint8_t* at = m_bytes.data() + n * kRecordSize;
+        if (IsImpossible(record, today))
+            std::memcpy(at, record, 2);  // the network code
+        else
+            std::memcpy(at, record, kRecordSize);
     }
     std::fclose(file);
     return true;
 }
 
 bool CEpgTable::Save(const std::filesystem::path& path) const {
+    platform::files::RemoveStaleTemporariesOf(path.string(), ".");
     std::string temp = path.string() + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;

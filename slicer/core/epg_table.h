@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "slicer/core/slicer_types.h"
+
 namespace slicer {
 
 struct EpgRecord {
@@ -50,8 +52,11 @@ public:
     void SortByBlockNumber();
 
     // Clears the table, then reads the file's complete records; a missing or short
-    // file leaves the rest zero. Returns false when the file could not be opened.
-    bool Load(const std::filesystem::path& path);
+    // file leaves the rest zero. Records that cannot be a programme (month, day, hour or
+    // minute out of range, or dated more than a year after `today`) are freed, so a
+    // damaged file cannot hold records that are never overwritten. Returns false when
+    // the file could not be opened.
+    bool Load(const std::filesystem::path& path, const CivilDate& today);
     // Writes the whole table by temp file and rename. Returns false on any failure,
     // leaving an existing file untouched.
     bool Save(const std::filesystem::path& path) const;

@@ -19,13 +19,13 @@ std::string EpgPath(const char* settingsFile, const char* fallBack) {
 
 }  // namespace
 
-void LoadEpgFile(CEpgTable& table) {
+void LoadEpgFile(CEpgTable& table, const CivilDate& today) {
     const std::string path = EpgPath(zem::kSettingsFile, kLoadFallBack);
     if (path.empty()) {
         table.Clear();
         return;
     }
-    table.Load(path);  // clears first; a missing file loads as an empty table
+    table.Load(path, today);  // clears first; a missing file loads as an empty table
 }
 
 void SaveEpgFile(const CEpgTable& table) {

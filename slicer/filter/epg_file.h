@@ -11,7 +11,8 @@ inline constexpr const char* kEpgFileName = "EPGData.EPG";
 inline constexpr const char* kOtherSettingsFile = "Velt713x.ini";
 
 // Clears the table and reads the file; a missing or short file leaves zeros.
-void LoadEpgFile(CEpgTable& table);
+// `today` is the local date: records dated over a year after it are freed.
+void LoadEpgFile(CEpgTable& table, const CivilDate& today);
 // Writes the table into each configured directory; a directory that cannot be
 // written is skipped. Nothing is written when neither is configured.
 void SaveEpgFile(const CEpgTable& table);

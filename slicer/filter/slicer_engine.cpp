@@ -37,7 +37,7 @@ bool CSlicerEngine::BeginCapture() {
     std::lock_guard lock(m_lock);
     m_epg.BeginSession();
     m_pageSeen.store(false, std::memory_order_release);
-    if (Mode() == kModeEpg) LoadEpgFile(m_epg.Table());
+    if (Mode() == kModeEpg) LoadEpgFile(m_epg.Table(), LocalToday());
     m_running.store(1, std::memory_order_release);
     return true;
 }

@@ -124,7 +124,7 @@ TEST_P(GuideRoundTrip, SavedFileReadsBackTheSameProgrammes) {
     ASSERT_TRUE(collector->Table().Save(path));
     EXPECT_EQ(std::filesystem::file_size(path), CEpgTable::kFileSize);
     auto reread = std::make_unique<CEpgTable>();
-    ASSERT_TRUE(reread->Load(path));
+    ASSERT_TRUE(reread->Load(path, {2024, 1, 15}));
     EXPECT_TRUE(reread->Bytes() == collector->Table().Bytes());
     ExpectProgrammes(*reread, kTestSchedule);
     // Sorted: free records first, then block numbers ascending; built-in network codes.
