@@ -37,4 +37,8 @@ bool CTvApp::InitInstance() {
     return true;
 }
 
+void CTvApp::Close() {
+    if (m_pWindow) m_pWindow->CloseWindow();
+}
+
 }  // namespace zem::tv

@@ -28,6 +28,8 @@ public:
     bool InitInstance();
 
     CTVFrame* Frame() { return m_pFrame.get(); }
+    // Ends the program as a close request by message does (a signal, the session ends).
+    void Close();
 
 private:
     platform::bus::IMessageBus& m_bus;
