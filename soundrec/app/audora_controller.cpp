@@ -1,5 +1,7 @@
 #include "soundrec/app/audora_controller.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -38,11 +40,24 @@ CAudoraController::CAudoraController(AudoraServices services, const AudoraOption
 CAudoraController::~CAudoraController() = default;
 
 int CAudoraController::Box(const std::string& text, unsigned type) {
-    return m_services.m_box.Show(nullptr, text, kTitle, type);
+    HoldButtons();
+    const int answer = m_services.m_box.Show(nullptr, text, kTitle, type);
+    ReleaseButtons();
+    return answer;
+}
+
+// While a box or a file dialog waits for the user the buttons show that they do nothing.
+void CAudoraController::HoldButtons() {
+    m_services.m_view.SetButtons(ButtonStates{false, false, false, false, false});
+}
+void CAudoraController::ReleaseButtons() {
+    m_services.m_view.SetButtons(m_buttons);
 }
 
 void CAudoraController::Start() {
+    if (m_bExited) return;  // ended before the window was up
     ResetLines();
+    m_services.m_view.SetSlider(0, 0, false);  // no file yet
     m_recent = ReadRecentFiles();
     m_services.m_view.SetRecentFiles(m_recent);
 
@@ -85,12 +100,40 @@ std::string CAudoraController::HostRecordDir() const {
     return host.empty() ? "." : host;
 }
 
+bool CAudoraController::ChooseRecordDirectory(const std::string& stored) {
+    const std::string problem = RecordDirProblem(platform::paths::ToHost(stored));
+    if (!problem.empty()) {
+        Box(problem, platform::MB_OK | platform::MB_ICONERROR);
+        return false;
+    }
+    SetRecordDirectory(stored);
+    return true;
+}
+
+std::string CAudoraController::RecordDirProblem(const std::string& hostDir) const {
+    std::error_code ec;
+    fs::create_directories(hostDir, ec);
+    if (!fs::is_directory(hostDir, ec))
+        return Format("The folder %s does not exist and cannot be created.", hostDir);
+    if (::access(hostDir.c_str(), W_OK | X_OK) != 0) return Format("The folder %s cannot be written.", hostDir);
+    return {};
+}
+
+// Year, month, day, hour, minute and second; a name an earlier recording has gets the
+// next free number ("...-2.wav"), so nothing recorded is ever overwritten.
 std::string CAudoraController::AutoFileName() const {
     const std::tm t = m_services.m_localTime();
-    char name[32];
-    std::snprintf(name, sizeof name, "%02d%02d%02d%02d%02d.wav", t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-                  t.tm_sec);
-    return (fs::path(HostRecordDir()) / name).string();
+    char stem[48];
+    std::snprintf(stem, sizeof stem, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec);
+    const fs::path dir(HostRecordDir());
+    fs::path path = dir / (std::string(stem) + ".wav");
+    for (int n = 2; n < 10000; ++n) {
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(path, ec))) break;
+        path = dir / (std::string(stem) + "-" + std::to_string(n) + ".wav");
+    }
+    return path.string();  // a recording never replaces a file: a taken name fails to open
 }
 
 void CAudoraController::SetRecordFormat(const WaveFormat& format) {
@@ -116,8 +159,10 @@ void CAudoraController::UpdateButtons() {
     } else if (m_mode == kPlayer) {
         b = ButtonStates{true, false, true, m_position > 0, m_position < m_playbackLength};
     }
+    m_buttons = b;
     m_services.m_view.SetButtons(b);
     m_services.m_view.SetFileCommandsEnabled(m_mode != kRecording && !m_bPlaying);
+    m_services.m_view.SetSaveEnabled(m_mode != kRecording && !m_bPlaying && m_record.IsPending());
 }
 
 void CAudoraController::OnRecord() {
@@ -139,17 +184,22 @@ void CAudoraController::OnRecord() {
         m_services.m_view.SetSlider(m_duration, 0, true);
     else
         m_services.m_view.SetSlider(0, 0, false);
-    m_recordingPath = AutoFileName();
-    // The device is opened for the first recording and again when the format changed.
-    bool ok = (!m_record.IsDeviceClosed() && m_record.GetFormat() == m_recordFormat) ||
-              m_record.Open(m_recordFormat);
-    ok = ok && m_record.Record(m_recordingPath);
-    if (!ok) {
+    const auto fail = [this](const std::string& problem) {
         m_mode = kIdle;
         m_bAuto = false;
         UpdateButtons();
-        return;
-    }
+        if (problem.empty()) return;
+        if (m_services.m_log) m_services.m_log->Write(problem);
+        Box(problem, platform::MB_OK | platform::MB_ICONERROR);
+    };
+    // A folder that went away or cannot be written is said, not just logged.
+    if (std::string problem = RecordDirProblem(HostRecordDir()); !problem.empty()) return fail(problem);
+    m_recordingPath = AutoFileName();
+    // The device is opened for the first recording and again when the format changed.
+    if (!(!m_record.IsDeviceClosed() && m_record.GetFormat() == m_recordFormat) && !m_record.Open(m_recordFormat))
+        return fail({});
+    const uint64_t limit = m_bAuto ? uint64_t{m_duration} * rate : 0;
+    if (!m_record.Record(m_recordingPath, limit)) return fail(Format("Cannot record into %s.", m_recordingPath));
     m_recordedSeconds = 0;
     m_services.m_view.StartClock();
     ShowFileLine(Format("Recorded as %s", FileName(m_recordingPath)));
@@ -188,11 +238,11 @@ void CAudoraController::OnSecondTick() {
 }
 
 void CAudoraController::StopRecording(bool full) {
-    m_record.Stop();
+    const bool durationReached = m_bAuto && m_duration > 0 && m_recordedSeconds >= m_duration;
+    m_record.Stop(durationReached && !full);
     m_services.m_view.StopClock();
     m_playbackLength = m_recordedSeconds;
     m_mode = kIdle;
-    const bool durationReached = m_bAuto && m_duration > 0 && m_recordedSeconds >= m_duration;
     bool kept = false;
     std::string keptPath;
     if ((m_bAuto && durationReached) || (full && m_bAuto)) {
@@ -224,7 +274,10 @@ void CAudoraController::StopRecording(bool full) {
 }
 
 CAudoraController::SaveResult CAudoraController::RunSaveDialog() {
+    HoldButtons();
     const auto path = m_services.m_view.AskSavePath(HostRecordDir(), FileName(m_recordingPath));
+    ReleaseButtons();
+    if (m_bExited) return SaveResult::Nothing;  // ended while the dialog was up; the file was kept
     if (!path) {
         m_record.Discard();
         ResetLines();
@@ -325,7 +378,10 @@ void CAudoraController::OnOpen() {
     const std::string dir = m_recent.empty()
                                 ? HostRecordDir()
                                 : fs::path(platform::paths::ToHost(m_recent.front())).parent_path().string();
-    if (const auto path = m_services.m_view.AskOpenPath(dir)) {
+    HoldButtons();
+    const auto path = m_services.m_view.AskOpenPath(dir);
+    ReleaseButtons();
+    if (path && !m_bExited) {
         if (OpenInPlayer(*path)) {
             AddRecentFile(m_recent, platform::paths::FromHost(*path));
             m_services.m_view.SetRecentFiles(m_recent);
@@ -355,7 +411,8 @@ bool CAudoraController::RequestExit() {
     if (m_mode == kRecording) {
         if (Box("Do you want to stop recording?", platform::MB_YESNO | platform::MB_ICONQUESTION) !=
             platform::IDYES)
-            return false;
+            return m_bExited;
+        if (m_bExited) return true;  // ended while the box was up
         StopRecording(false);
         if (m_bExited) return true;
     } else if (m_bPlaying) {
@@ -366,6 +423,22 @@ bool CAudoraController::RequestExit() {
     }
     Exit();
     return true;
+}
+
+void CAudoraController::Terminate() {
+    if (m_bExited) return;
+    std::string kept;
+    if (m_mode == kRecording) {
+        m_record.Stop();
+        m_services.m_view.StopClock();
+        m_mode = kIdle;
+        if (m_record.Keep(m_recordingPath)) kept = m_recordingPath;
+    } else if (m_record.IsPending() && m_record.Keep(m_record.GetPath())) {
+        kept = m_record.GetPath();  // the Save dialog may be up: the recording stays where it is
+    }
+    if (!kept.empty()) WriteLastRecordFile(platform::paths::FromHost(kept));
+    StopPlayback();
+    Exit();
 }
 
 void CAudoraController::Exit() {
@@ -384,7 +457,9 @@ void CAudoraController::Exit() {
 std::intptr_t CAudoraController::OnBusMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
     switch (msg) {
         case kMsgRecordFor:
-            if (m_mode == kRecording) return 0;
+            // A recording that waits for its save (the Save dialog may be up) is not
+            // thrown away for a new one.
+            if (m_mode == kRecording || m_record.IsPending() || m_bExited) return 0;
             m_duration = static_cast<unsigned>(wParam);
             OnRecord();
             return 1;
@@ -412,11 +487,11 @@ std::intptr_t CAudoraController::OnBusMessage(unsigned msg, std::uintptr_t wPara
 std::vector<std::string> CAudoraController::PropertiesText() const {
     const bool file = m_playback.IsOpen();
     const WaveFormat& f = file ? m_playback.GetFormat() : m_recordFormat;
-    const uint32_t size = file ? m_playback.GetDataSize() : 0;
+    const uint64_t size = file ? m_playback.GetDataSize() : 0;
     const unsigned seconds = file ? PlaybackSeconds(size, f.avgBytesPerSec) : 0;
     char length[32], bytes[48], format[96];
     std::snprintf(length, sizeof length, "%02u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    std::snprintf(bytes, sizeof bytes, "%d %s", static_cast<int>(size), "Bytes");
+    std::snprintf(bytes, sizeof bytes, "%llu %s", static_cast<unsigned long long>(size), "Bytes");
     std::snprintf(format, sizeof format, "PCM %d Hz, %d Bit, %s", static_cast<int>(f.samplesPerSec),
                   static_cast<int>(f.bitsPerSample), f.channels == 1 ? "Mono" : "Stereo");
     return {length, bytes, format};

@@ -64,9 +64,16 @@ public:
     bool OnCommand(unsigned command);
     void SetRecordFormat(const WaveFormat& format);
     void SetRecordDirectory(const std::string& stored);
+    // The Record Location dialog's choice: the folder is created when missing; a path
+    // that cannot be created or written is refused with a box (false).
+    bool ChooseRecordDirectory(const std::string& stored);
     void OnSecondTick();
     // Exit as by the menu; false when the user chose to stay.
     bool RequestExit();
+    // The program is told to end (a signal, the end of the session): nobody is asked.
+    // A recording is finished into its file under its automatic name, one waiting for
+    // its save stays where it was recorded; then the program exits as by the menu.
+    void Terminate();
     std::intptr_t OnBusMessage(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
 
     Mode GetMode() const { return m_mode; }
@@ -97,6 +104,10 @@ private:
     std::string AutoFileName() const;
     std::string HostRecordDir() const;
     int Box(const std::string& text, unsigned type);
+    // A folder recordings can go into (created when missing); else the reason.
+    std::string RecordDirProblem(const std::string& hostDir) const;
+    void HoldButtons();
+    void ReleaseButtons();
 
     AudoraServices m_services;
     AudoraOptions m_options;
@@ -115,6 +126,7 @@ private:
     unsigned m_playbackLength = 0;
     unsigned m_position = 0;
     std::vector<std::string> m_recent;
+    ButtonStates m_buttons;
 };
 
 }  // namespace audora

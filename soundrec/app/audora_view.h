@@ -25,8 +25,10 @@ public:
     virtual void SetTimeText(const std::string& text) = 0;
     virtual void SetSlider(unsigned range, unsigned position, bool enabled) = 0;
     virtual void SetRecentFiles(const std::vector<std::string>& files) = 0;
-    // Menu commands Open, Save, Select Format and Record Location.
+    // Menu commands Open, Select Format and Record Location.
     virtual void SetFileCommandsEnabled(bool enabled) = 0;
+    // Menu command Save: only for a recording that waits for its save.
+    virtual void SetSaveEnabled(bool enabled) = 0;
     virtual void StartClock() = 0;
     virtual void StopClock() = 0;
     // Ends the program once the current event is done.

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/paths/paths.h"
 #include "soundrec/app/audora_controller.h"
@@ -72,15 +73,22 @@ CAudoraWindow::CAudoraWindow() {
                 m_controller->OnSliderMoved(static_cast<unsigned>(m_slider->value()), false);
             });
     });
+    // The clock ends timed recordings: it keeps to the second.
+    m_clock.setTimerType(Qt::PreciseTimer);
     m_clock.setInterval(1000);
     connect(&m_clock, &QTimer::timeout, this, [this] { m_controller->OnSecondTick(); });
     BuildMenus();
+    m_slider->setEnabled(false);  // no file yet
+    // Wide enough at first for the whole title beside the frame's own buttons.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 160;
+    resize(std::max(sizeHint().width(), titleWidth), sizeHint().height());
 }
 
 void CAudoraWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu("&File");
     QAction* open = file->addAction("&Open", this, [this] { m_controller->OnOpen(); });
-    QAction* save = file->addAction("&Save", this, [this] { m_controller->OnSave(); });
+    m_save = file->addAction("&Save", this, [this] { m_controller->OnSave(); });
+    m_save->setEnabled(false);  // nothing recorded yet
     file->addAction("&Properties", this, [this] { ShowProperties(); });
     m_recentMenu = file->addMenu("Recent Files");
     file->addSeparator();
@@ -92,7 +100,7 @@ void CAudoraWindow::BuildMenus() {
     help->addAction("&About", this, [this] {
         QMessageBox::about(this, "About", "Sound Player / Recorder\nVersion 1.1.0.4");
     });
-    m_fileCommands = {open, save, format, location};
+    m_fileCommands = {open, format, location};
 }
 
 void CAudoraWindow::SetButtons(const ButtonStates& b) {
@@ -130,6 +138,10 @@ void CAudoraWindow::SetRecentFiles(const std::vector<std::string>& files) {
 
 void CAudoraWindow::SetFileCommandsEnabled(bool enabled) {
     for (QAction* a : m_fileCommands) a->setEnabled(enabled);
+}
+
+void CAudoraWindow::SetSaveEnabled(bool enabled) {
+    m_save->setEnabled(enabled);
 }
 
 void CAudoraWindow::Quit() {
@@ -212,8 +224,10 @@ void CAudoraWindow::SelectRecordLocation() {
     connect(ok, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(ok, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(ok);
-    if (dialog.exec() == QDialog::Accepted && !edit->text().isEmpty())
-        m_controller->SetRecordDirectory(edit->text().toStdString());
+    // A folder that cannot be created or written is refused and the dialog stays.
+    while (dialog.exec() == QDialog::Accepted && !edit->text().isEmpty()) {
+        if (m_controller->ChooseRecordDirectory(edit->text().toStdString())) break;
+    }
 }
 
 void CAudoraWindow::ShowProperties() {

@@ -29,6 +29,7 @@ public:
     void SetSlider(unsigned range, unsigned position, bool enabled) override;
     void SetRecentFiles(const std::vector<std::string>& files) override;
     void SetFileCommandsEnabled(bool enabled) override;
+    void SetSaveEnabled(bool enabled) override;
     void StartClock() override { m_clock.start(); }
     void StopClock() override { m_clock.stop(); }
     void Quit() override;
@@ -56,6 +57,7 @@ private:
     QSlider* m_slider = nullptr;
     QMenu* m_recentMenu = nullptr;
     QList<QAction*> m_fileCommands;
+    QAction* m_save = nullptr;
     bool m_quitting = false;
 };
 

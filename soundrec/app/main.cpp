@@ -13,6 +13,7 @@
 #include "platform/audio/clocked_wave_player.h"
 #include "platform/bus/dbus_bus.h"
 #include "platform/paths/paths.h"
+#include "platform/signals/termination_signals.h"
 #include "platform/ui/message_box.h"
 #include "soundrec/app/audora_controller.h"
 #include "soundrec/app/audora_window.h"
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
          },
          accepted});
 
+    // kill, Ctrl+C and the end of the session finish a recording into its file.
+    const platform::CTerminationSignals termination([&controller](int) { controller.Terminate(); });
     window.show();
     QTimer::singleShot(0, &window, [&controller] { controller.Start(); });
     const int result = app.exec();

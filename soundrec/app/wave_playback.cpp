@@ -27,7 +27,7 @@ bool CWavePlayback::Open(const std::string& path) {
     m_open = true;
     m_path = path;
     m_format = source.format;
-    m_dataSize = static_cast<uint32_t>(source.dataBytes);
+    m_dataSize = source.dataBytes;
     return true;
 }
 

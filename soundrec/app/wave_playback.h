@@ -27,7 +27,7 @@ public:
     uint32_t PositionMs() const { return m_player.PositionMs(); }
     const std::string& GetPath() const { return m_path; }
     const WaveFormat& GetFormat() const { return m_format; }
-    uint32_t GetDataSize() const { return m_dataSize; }
+    uint64_t GetDataSize() const { return m_dataSize; }
 
 private:
     bool Check(const char* step, int result);
@@ -37,7 +37,7 @@ private:
     bool m_open = false;
     std::string m_path;
     WaveFormat m_format;
-    uint32_t m_dataSize = 0;
+    uint64_t m_dataSize = 0;
 };
 
 }  // namespace audora

@@ -193,7 +193,8 @@ int CWaveFile::ReadHeader(uint64_t fileSize) {
 int CWaveFile::OpenWrite(const char* path, const WaveFormat& format) {
     const bool pcm = format.formatTag == platform::audio::kWaveFormatPcm;
     if (!pcm && format.extra.size() > 0xFFFF) return kWaveFileInvalidArg;
-    m_fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A recording never replaces an existing file; the caller picks a free name.
+    m_fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (m_fd < 0) return Fail("mmioOpen", std::strerror(errno), errno);
     m_mode = kModeWrite;
     m_path = path;

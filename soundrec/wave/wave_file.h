@@ -30,7 +30,8 @@ public:
     CWaveFile(const CWaveFile&) = delete;
     CWaveFile& operator=(const CWaveFile&) = delete;
 
-    // Read mode ignores format; write mode requires it.
+    // Read mode ignores format; write mode requires it and creates a new file (an
+    // existing one is never replaced).
     int Open(const char* path, const WaveFormat* format, int mode);
     // Appends sample bytes; a block that would carry the file past its 32-bit sizes is
     // refused whole (see IsFull), as is anything after a failed write. The header's sizes
@@ -40,7 +41,7 @@ public:
     // sample frames that reached the disk.
     int Close();
 
-    uint32_t GetDataSize() const { return m_dataSize; }
+    uint64_t GetDataSize() const { return m_dataSize; }
     const WaveFormat* GetFormat() const { return m_haveFormat ? &m_format : nullptr; }
     // Read mode: file offset of the first sample byte.
     uint64_t GetDataOffset() const { return m_dataOffset; }

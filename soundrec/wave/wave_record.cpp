@@ -1,5 +1,6 @@
 #include "soundrec/wave/wave_record.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,8 @@ namespace {
 
 // How long Stop waits for the worker to see the buffers the device handed back.
 constexpr auto kBufferReturnWait = std::chrono::seconds(2);
+// How long a timed recording whose time is up waits for its last sound.
+constexpr auto kLimitWait = std::chrono::milliseconds(500);
 
 std::string LongForm(const std::string& path) {
     std::error_code ec;
@@ -89,7 +92,7 @@ bool CWaveRecord::Open(const WaveFormat& format) {
     return true;
 }
 
-bool CWaveRecord::Record(const std::string& path) {
+bool CWaveRecord::Record(const std::string& path, uint64_t byteLimit) {
     if (!m_hWaveIn) return false;
     Discard();
     auto file = std::make_unique<CWaveFile>(m_log);
@@ -104,6 +107,8 @@ bool CWaveRecord::Record(const std::string& path) {
         m_bDeleteOnDiscard = true;
         m_bFileStopped = false;
         m_bytesWritten = 0;
+        m_byteLimit = byteLimit;
+        m_bStopping = false;
         // Buffers handed back by the last stop go back to the device, so a second
         // recording in the same session records sound too.
         for (size_t i = 0; i < kBufferCount; ++i) {
@@ -130,12 +135,17 @@ bool CWaveRecord::Record(const std::string& path) {
     return true;
 }
 
-void CWaveRecord::Stop() {
+void CWaveRecord::Stop(bool untilLimit) {
     m_bPending = true;
     {
-        // Once the flag is clear under the lock the worker writes nothing more.
-        std::lock_guard lock(m_fileMutex);
-        m_bRecording = false;
+        std::unique_lock lock(m_fileMutex);
+        if (untilLimit && m_bRecording && m_byteLimit > 0) {
+            m_buffersBack.wait_for(lock, kLimitWait, [this] {
+                return m_workerEnded || m_bFileStopped || m_bytesWritten >= m_byteLimit;
+            });
+        }
+        // From here the buffers the device hands back are written, not queued again.
+        m_bStopping = true;
     }
     if (m_hWaveIn) {
         if (int r = m_hWaveIn->Stop()) LogDevice("Stop - waveInStop", r);
@@ -143,6 +153,9 @@ void CWaveRecord::Stop() {
         WaitForBuffers();
     }
     std::lock_guard lock(m_fileMutex);
+    // Once the flag is clear under the lock the worker writes nothing more.
+    m_bRecording = false;
+    m_bStopping = false;
     if (m_pWaveFile) m_pWaveFile->Close();
 }
 
@@ -294,17 +307,21 @@ bool CWaveRecord::HandleData(WaveHeader* header) {
     m_inDevice[index] = false;
     bool keepRunning = true;
     if (m_bRecording && m_hWaveIn && header->bytesRecorded > 0 && m_pWaveFile && !m_bFileStopped) {
+        uint32_t bytes = header->bytesRecorded;
+        if (m_byteLimit > 0) bytes = static_cast<uint32_t>(std::min<uint64_t>(bytes, m_byteLimit - m_bytesWritten));
         uint32_t written = 0;
-        const int status = m_pWaveFile->Write(header->bytesRecorded, header->data, &written);
+        const int status = bytes > 0 ? m_pWaveFile->Write(bytes, header->data, &written) : kWaveFileOk;
         m_bytesWritten += written;
         if (status != kWaveFileOk) {
             // Full disk or size limit: the file keeps what it has, the caller stops.
             m_bFileStopped = true;
-        } else if (int r = m_hWaveIn->AddBuffer(*header)) {
-            LogDevice("WaveInThread - waveInAddBuffer", r);
-            keepRunning = false;
-        } else {
-            m_inDevice[index] = true;
+        } else if (!m_bStopping) {  // a stopping device keeps no buffer; Record queues them again
+            if (int r = m_hWaveIn->AddBuffer(*header)) {
+                LogDevice("WaveInThread - waveInAddBuffer", r);
+                keepRunning = false;
+            } else {
+                m_inDevice[index] = true;
+            }
         }
     }
     m_buffersBack.notify_all();

@@ -30,8 +30,12 @@ public:
     CWaveRecord& operator=(const CWaveRecord&) = delete;
 
     bool Open(const WaveFormat& format);
-    bool Record(const std::string& path);
-    void Stop();
+    // byteLimit: the most sample bytes the file takes (a timed recording); 0 for no limit.
+    bool Record(const std::string& path, uint64_t byteLimit = 0);
+    // The sound the device holds when it stops is written too. untilLimit: a timed
+    // recording whose time is up first waits briefly for the device to deliver the rest
+    // of its limit, so the file holds the whole time asked for.
+    void Stop(bool untilLimit = false);
     bool Keep(const std::string& destination);
     void Discard();
     void Close();
@@ -81,6 +85,9 @@ private:
     bool m_bPending = false;
     std::atomic<bool> m_bFileStopped = false;
     std::atomic<uint64_t> m_bytesWritten = 0;
+    uint64_t m_byteLimit = 0;
+    // Stop has begun: buffers the device hands back are written but not queued again.
+    bool m_bStopping = false;
 
     // Guards the file and which buffers the device holds; the worker writes under it.
     std::mutex m_fileMutex;

@@ -22,6 +22,67 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs a shell script on a private bus in `work`; returns its exit status.
+int RunScript(const fs::path& work, const std::string& script, int seconds) {
+    std::ofstream(work / "run.sh") << script;
+    const std::string command = "cd '" + work.string() + "' && QT_QPA_PLATFORM=offscreen timeout " +
+                                std::to_string(seconds) + " dbus-run-session -- sh run.sh >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The seconds of sound a recording in `records` holds; -1 when there is not exactly one
+// or it cannot be read.
+double RecordedSeconds(const fs::path& records) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(records)) files.push_back(entry.path());
+    if (files.size() != 1) return -1;
+    CWaveFile wav;
+    if (wav.Open(files[0].c_str(), nullptr, CWaveFile::kModeRead) != kWaveFileOk) return -1;
+    return static_cast<double>(wav.GetDataSize()) / wav.GetFormat()->avgBytesPerSec;
+}
+
+TEST(AudoraProgram, AKilledOrSignalledRecorderLeavesItsSound) {
+    const char* bin = std::getenv("ZEM_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const struct {
+        const char* signal;
+        int exitCode;  // of the recorder
+    } cases[] = {{"KILL", 128 + 9}, {"TERM", 0}, {"INT", 0}, {"HUP", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        zem::testing::PrivateSuiteDirs dirs;
+        const fs::path records = dirs.root() / "records";
+        const fs::path work = dirs.root() / "work";
+        fs::create_directories(work);
+        platform::WritePrivateProfileStringA("Record", "RecordLocation", records.string().c_str(), "Audora.ini");
+        // Three seconds after the recording's file appears, the signal.
+        const std::string script = "'" + std::string(bin) +
+                                   "/Audora' /r60 /q1 & pid=$!\n"
+                                   "for i in $(seq 200); do ls records/*.wav >/dev/null 2>&1 && break; sleep 0.05; "
+                                   "done\n"
+                                   "sleep 3; kill -" +
+                                   c.signal +
+                                   " $pid; wait $pid; echo $? > status\n";
+        fs::create_directories(records);
+        ASSERT_EQ(RunScript(dirs.root(), script, 40), 0);
+        std::ifstream status(dirs.root() / "status");
+        int code = -1;
+        status >> code;
+        EXPECT_EQ(code, c.exitCode);
+        const double seconds = RecordedSeconds(records);
+        EXPECT_GE(seconds, 2.0);
+        EXPECT_LE(seconds, 4.0);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(platform::GetPrivateProfileIntA("Record", "SampleRate", 0, "Audora.ini"), 44100)
+                << "the settings were written";
+            char last[300] = {};
+            platform::GetPrivateProfileStringA("Record", "LastRecordFile", "", last, sizeof last, "Audora.ini");
+            EXPECT_EQ(fs::path(last).parent_path(), records);
+        }
+    }
+}
+
 TEST(AudoraProgram, ATimedFmRecordingLeavesTheStationsSoundUnderItsAutomaticName) {
     const char* bin = std::getenv("ZEM_BIN_DIR");
     ASSERT_NE(bin, nullptr);
@@ -52,7 +113,7 @@ TEST(AudoraProgram, ATimedFmRecordingLeavesTheStationsSoundUnderItsAutomaticName
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(records)) files.push_back(entry.path());
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex("[0-9]{10}\\.wav")));
+    EXPECT_TRUE(std::regex_match(files[0].filename().string(), std::regex("20[0-9]{12}\\.wav")));
     char last[300] = {};
     platform::GetPrivateProfileStringA("Record", "LastRecordFile", "", last, sizeof last, "Audora.ini");
     EXPECT_EQ(fs::path(last), files[0]);
@@ -65,8 +126,7 @@ TEST(AudoraProgram, ATimedFmRecordingLeavesTheStationsSoundUnderItsAutomaticName
     EXPECT_EQ(format.bitsPerSample, 16u);
     EXPECT_EQ(format.channels, 2u);
     const double seconds = static_cast<double>(wav.GetDataSize()) / format.avgBytesPerSec;
-    EXPECT_GE(seconds, 4.0);
-    EXPECT_LE(seconds, 5.5);
+    EXPECT_NEAR(seconds, 5.0, 0.1);
 
     std::vector<int16_t> pcm(wav.GetDataSize() / 2);
     std::ifstream in(files[0], std::ios::binary);

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "common/testing/temp_dir.h"
@@ -24,20 +26,27 @@ namespace fs = std::filesystem;
 
 struct FakeView : IAudoraView {
     ButtonStates buttons;
+    std::vector<ButtonStates> buttonHistory;
     std::string fileText, timeText;
-    bool clock = false, quit = false;
+    bool clock = false, quit = false, sliderEnabled = true, saveEnabled = false;
     std::vector<std::optional<std::string>> savePaths;  // answers of the Save dialog, in order
+    std::function<void()> whileSaveDialogUp;
     int saveDialogs = 0;
-    void SetButtons(const ButtonStates& b) override { buttons = b; }
+    void SetButtons(const ButtonStates& b) override {
+        buttons = b;
+        buttonHistory.push_back(b);
+    }
     void SetFileText(const std::string& t) override { fileText = t; }
     void SetTimeText(const std::string& t) override { timeText = t; }
-    void SetSlider(unsigned, unsigned, bool) override {}
+    void SetSlider(unsigned, unsigned, bool enabled) override { sliderEnabled = enabled; }
     void SetRecentFiles(const std::vector<std::string>&) override {}
     void SetFileCommandsEnabled(bool) override {}
+    void SetSaveEnabled(bool enabled) override { saveEnabled = enabled; }
     void StartClock() override { clock = true; }
     void StopClock() override { clock = false; }
     void Quit() override { quit = true; }
     std::optional<std::string> AskSavePath(const std::string&, const std::string&) override {
+        if (whileSaveDialogUp) whileSaveDialogUp();
         const size_t index = static_cast<size_t>(saveDialogs++);
         return index < savePaths.size() ? savePaths[index] : std::nullopt;
     }
@@ -46,7 +55,8 @@ struct FakeView : IAudoraView {
 
 std::tm FixedTime() {
     std::tm t{};
-    t.tm_mon = 5;  // June
+    t.tm_year = 126;  // 2026
+    t.tm_mon = 5;     // June
     t.tm_mday = 9;
     t.tm_hour = 14;
     t.tm_min = 3;
@@ -75,13 +85,16 @@ protected:
                                 (dirs.root() / "docs").string()};
         return std::make_unique<CAudoraController>(services, ParseCommandLine(args));
     }
-    // One second of sound reaches the file.
-    void FeedSecond(const WaveFormat& format) {
-        std::vector<uint8_t> second(format.avgBytesPerSec, 0x40);
+    // One second of sound (or the given part of it) reaches the file.
+    void FeedSecond(const WaveFormat& format, double part = 1.0) {
+        std::vector<uint8_t> second(static_cast<size_t>(format.avgBytesPerSec * part) / format.blockAlign *
+                                        format.blockAlign,
+                                    0x40);
         for (int i = 0; i < 1000 && wave.Device()->QueuedCount() == 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto queued = wave.Device()->QueuedCount();
         ASSERT_EQ(wave.Device()->Deliver(second.data(), second.size()), second.size());
+        if (part < 1.0) return;  // the device holds it until it stops
         // The worker has written the second once it queues the buffer again; a busy
         // machine may take a while.
         for (int i = 0; i < 1000 && wave.Device()->QueuedCount() < queued; ++i)
@@ -108,7 +121,7 @@ TEST_F(ControllerTest, ATimedRecordingKeepsItsAutomaticNameAndExits) {
     app->Start();
     ASSERT_EQ(app->GetMode(), CAudoraController::kRecording);
     EXPECT_EQ(view.buttons, (ButtonStates{false, true, false, false, false}));
-    EXPECT_EQ(view.fileText, "File Name:\nRecorded as 0609140307.wav");
+    EXPECT_EQ(view.fileText, "File Name:\nRecorded as 20260609140307.wav");
     const WaveFormat cd = app->GetRecordFormat();
     for (int s = 0; s < 2; ++s) {
         FeedSecond(cd);
@@ -117,12 +130,12 @@ TEST_F(ControllerTest, ATimedRecordingKeepsItsAutomaticNameAndExits) {
     }
     EXPECT_TRUE(view.quit);
     EXPECT_EQ(view.timeText, "Time recorded:\n00:00:02 / 00:00:02");
-    const fs::path file = records / "0609140307.wav";
+    const fs::path file = records / "20260609140307.wav";
     CWaveFile wav;
     ASSERT_EQ(wav.Open(file.c_str(), nullptr, CWaveFile::kModeRead), kWaveFileOk);
     EXPECT_EQ(wav.GetFormat()->samplesPerSec, 44100u);
     EXPECT_EQ(wav.GetFormat()->channels, 2u);
-    EXPECT_GE(wav.GetDataSize(), cd.avgBytesPerSec) << "at least the first second was written";
+    EXPECT_EQ(wav.GetDataSize(), 2u * cd.avgBytesPerSec);
     EXPECT_EQ(Ini("Record", "LastRecordFile"), file.string());
     EXPECT_EQ(Ini("Record", "SampleRate"), "44100");
     EXPECT_TRUE(box.Shown().empty());
@@ -151,7 +164,7 @@ TEST_F(ControllerTest, ADiskThatFillsEndsATimedRecordingWithAValidFile) {
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_TRUE(view.quit);
     EXPECT_TRUE(box.Shown().empty()) << "a timed recording ends without asking";
-    const fs::path file = records / "0609140307.wav";
+    const fs::path file = records / "20260609140307.wav";
     CWaveFile wav;
     ASSERT_EQ(wav.Open(file.c_str(), nullptr, CWaveFile::kModeRead), kWaveFileOk);
     EXPECT_EQ(wav.GetDataSize(), 30000u);
@@ -266,6 +279,170 @@ TEST_F(ControllerTest, RecentFileCommandsMapToTheEntriesInOrder) {
     for (unsigned other : {kRecentFileCommand - 1, kRecentFileCommand + 4, 0u})
         EXPECT_FALSE(app->OnCommand(other)) << other;
     EXPECT_EQ(app->GetRecentFiles(), files);
+}
+
+TEST_F(ControllerTest, ATimedRecordingHoldsItsTimeAndNoMore) {
+    const struct {
+        const char* name;
+        std::vector<double> fed;  // seconds (or parts) the device delivers
+        double held;
+    } cases[] = {
+        {"the time exactly", {1, 1}, 2},
+        {"the sound the device held when it stopped", {1, 0.5}, 1.5},
+        {"nothing past the time", {1, 1, 1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(records);
+        view.quit = false;
+        auto app = Make({"/r2", "/q1"});
+        app->Start();
+        ASSERT_EQ(app->GetMode(), CAudoraController::kRecording);
+        const WaveFormat cd = app->GetRecordFormat();
+        for (const double part : c.fed) FeedSecond(cd, part);
+        app->OnSecondTick();
+        app->OnSecondTick();
+        EXPECT_TRUE(view.quit);
+        CWaveFile wav;
+        ASSERT_EQ(wav.Open((records / "20260609140307.wav").c_str(), nullptr, CWaveFile::kModeRead), kWaveFileOk);
+        EXPECT_EQ(wav.GetDataSize(), static_cast<uint64_t>(c.held * cd.avgBytesPerSec));
+    }
+}
+
+TEST_F(ControllerTest, AnEarlierRecordingOfTheSameNameIsNeverOverwritten) {
+    fs::create_directories(records);
+    for (const char* name : {"20260609140307.wav", "20260609140307-2.wav"}) std::ofstream(records / name) << "earlier";
+    auto app = Make({"/r1", "/q3"});
+    app->Start();
+    FeedSecond(app->GetRecordFormat());
+    app->OnSecondTick();
+    EXPECT_TRUE(view.quit);
+    EXPECT_EQ(Ini("Record", "LastRecordFile"), (records / "20260609140307-3.wav").string());
+    for (const char* name : {"20260609140307.wav", "20260609140307-2.wav"}) {
+        std::ifstream in(records / name);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier") << name;
+    }
+}
+
+TEST_F(ControllerTest, ARecordingWaitingForItsSaveIsNeitherReplacedNorLost) {
+    auto app = Make({});
+    app->Start();
+    EXPECT_FALSE(view.saveEnabled) << "nothing to save";
+    EXPECT_FALSE(view.sliderEnabled) << "no file";
+    app->OnRecord();
+    FeedSecond(app->GetRecordFormat());
+    app->OnSecondTick();
+    const std::string saved = (dirs.root() / "kept.wav").string();
+    view.savePaths = {saved};
+    view.whileSaveDialogUp = [&] {
+        EXPECT_EQ(app->OnBusMessage(kMsgRecordFor, 5, 0), 0) << "a record request is refused";
+        EXPECT_EQ(view.buttons, (ButtonStates{false, false, false, false, false})) << "buttons wait too";
+    };
+    app->OnStop();
+    EXPECT_EQ(app->GetMode(), CAudoraController::kPlayer);
+    CWaveFile wav;
+    ASSERT_EQ(wav.Open(saved.c_str(), nullptr, CWaveFile::kModeRead), kWaveFileOk);
+    EXPECT_EQ(wav.GetDataSize(), app->GetRecordFormat().avgBytesPerSec);
+    EXPECT_TRUE(fs::is_empty(records));
+
+    // A save that fails leaves the recording waiting, and File > Save offered.
+    view.whileSaveDialogUp = {};
+    view.saveDialogs = 0;
+    view.savePaths = {(dirs.root() / "no" / "such" / "folder.wav").string()};
+    box.Answer(platform::IDOK).Answer(platform::IDOK, "failed").Answer(platform::IDNO, "other directory");
+    app->OnRecord();
+    FeedSecond(app->GetRecordFormat());
+    app->OnStop();
+    EXPECT_TRUE(view.saveEnabled);
+    EXPECT_EQ(app->OnBusMessage(kMsgRecordFor, 5, 0), 0);
+    EXPECT_EQ(fs::directory_iterator(records)->path().filename(), "20260609140307.wav");
+}
+
+TEST_F(ControllerTest, ASignalFinishesTheRecordingIntoItsFileWithoutAsking) {
+    const struct {
+        const char* name;
+        bool inSaveDialog;
+    } cases[] = {{"while recording", false}, {"while the Save dialog is up", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(records);
+        view.quit = false;
+        auto app = Make({});
+        app->Start();
+        app->OnRecord();
+        FeedSecond(app->GetRecordFormat());
+        app->OnSecondTick();
+        if (c.inSaveDialog) {
+            view.whileSaveDialogUp = [&] { app->Terminate(); };
+            app->OnStop();
+            view.whileSaveDialogUp = {};
+        } else {
+            app->Terminate();
+        }
+        EXPECT_TRUE(view.quit);
+        EXPECT_TRUE(app->HasExited());
+        const fs::path file = records / "20260609140307.wav";
+        CWaveFile wav;
+        ASSERT_EQ(wav.Open(file.c_str(), nullptr, CWaveFile::kModeRead), kWaveFileOk);
+        EXPECT_EQ(wav.GetDataSize(), app->GetRecordFormat().avgBytesPerSec);
+        EXPECT_EQ(Ini("Record", "LastRecordFile"), file.string());
+        EXPECT_FALSE(Ini("Record", "SampleRate").empty()) << "the settings were written";
+    }
+}
+
+TEST_F(ControllerTest, ARecordLocationThatCannotBeUsedIsSaidAndRefused) {
+    fs::create_directories(dirs.root());
+    std::ofstream(dirs.root() / "a-file") << "x";
+    const std::string blocked = (dirs.root() / "a-file" / "records").string();
+    platform::WritePrivateProfileStringA("Record", "RecordLocation", blocked.c_str(), kAudoraIni);
+    box.Answer(platform::IDOK, "cannot be created");
+    auto app = Make({"/r5"});
+    app->Start();
+    EXPECT_EQ(app->GetMode(), CAudoraController::kIdle);
+    EXPECT_FALSE(view.quit);
+    EXPECT_TRUE(log.Contains("cannot be created"));
+    EXPECT_EQ(view.buttons, ButtonStates{}) << "idle buttons again";
+    EXPECT_NE(std::find(view.buttonHistory.begin(), view.buttonHistory.end(),
+                        ButtonStates{false, false, false, false, false}),
+              view.buttonHistory.end())
+        << "no button while the box was up";
+
+    // The Record Location dialog creates a missing folder and refuses one it cannot.
+    box.Answer(platform::IDOK, "cannot be created");
+    EXPECT_FALSE(app->ChooseRecordDirectory(blocked + "/deeper"));
+    EXPECT_EQ(app->GetRecordDirectory(), blocked);
+    const fs::path fresh = dirs.root() / "new" / "place";
+    EXPECT_TRUE(app->ChooseRecordDirectory(fresh.string()));
+    EXPECT_TRUE(fs::is_directory(fresh));
+    EXPECT_EQ(Ini("Record", "RecordLocation"), fresh.string());
+}
+
+TEST_F(ControllerTest, PropertiesShowSizesPastTwoGigabytes) {
+    // A sparse file whose data chunk holds 3 GiB.
+    const fs::path big = dirs.root() / "big.wav";
+    {
+        CWaveFile file;
+        const WaveFormat cd = platform::audio::MakePcmFormat(44100, 16, 2);
+        ASSERT_EQ(file.Open(big.c_str(), &cd, CWaveFile::kModeWrite), kWaveFileOk);
+        ASSERT_EQ(file.Close(), kWaveFileOk);
+    }
+    const uint64_t data = 3ull << 30;
+    std::fstream header(big, std::ios::in | std::ios::out | std::ios::binary);
+    const auto put = [&](std::streamoff at, uint32_t v) {
+        header.seekp(at);
+        for (int i = 0; i < 4; ++i) header.put(static_cast<char>(v >> (8 * i)));
+    };
+    const auto dataOffset = static_cast<std::streamoff>(fs::file_size(big));
+    put(4, static_cast<uint32_t>(dataOffset - 8 + data));
+    put(dataOffset - 4, static_cast<uint32_t>(data));
+    header.close();
+    fs::resize_file(big, static_cast<uintmax_t>(dataOffset) + data);
+    WriteRecentFiles({big.string()});
+    auto app = Make({});
+    app->Start();
+    app->OnRecentFile(0);
+    ASSERT_EQ(app->GetMode(), CAudoraController::kPlayer);
+    EXPECT_EQ(app->PropertiesText()[1], "3221225472 Bytes");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QSlider>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,22 @@ TEST_F(WindowTest, RecentFileEntriesCarryCommandNumbersInOrder) {
     m_window.SetRecentFiles({});
     EXPECT_TRUE(recent->actions().isEmpty());
     EXPECT_FALSE(recent->isEnabled());
+}
+
+TEST_F(WindowTest, AnIdleWindowOffersNoSaveNorSliderAndHasRoomForItsTitle) {
+    m_window.show();
+    ASSERT_NE(m_window.findChild<QSlider*>(), nullptr);
+    EXPECT_FALSE(m_window.findChild<QSlider*>()->isEnabled());
+    QAction* save = nullptr;
+    for (QAction* a : m_window.findChildren<QAction*>())
+        if (a->text() == "&Save") save = a;
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled());
+    m_window.SetFileCommandsEnabled(true);
+    EXPECT_FALSE(save->isEnabled()) << "Save follows only a recording waiting for it";
+    m_window.SetSaveEnabled(true);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_GT(m_window.width(), m_window.fontMetrics().horizontalAdvance(m_window.windowTitle()) + 100);
 }
 
 }  // namespace

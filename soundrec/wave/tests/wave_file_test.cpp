@@ -124,7 +124,7 @@ TEST(WaveFile, NonPcmKeepsExtraBytesAndPcmDropsThem) {
     pcmWithExtra.extra = {9, 9};
     const Bytes sound = Sound(101);
     for (const WaveFormat& format : {adpcm, pcmWithExtra}) {
-        const auto path = dir / "x.wav";
+        const auto path = dir / (format.formatTag == 1 ? "pcm.wav" : "adpcm.wav");
         CWaveFile file;
         ASSERT_EQ(file.Open(path.c_str(), &format, CWaveFile::kModeWrite), kWaveFileOk);
         uint32_t written = 0;
@@ -216,6 +216,14 @@ TEST(WaveFile, OpenFailuresAreLoggedByCause) {
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0], c.logged);
     }
+    // A recording never replaces a file that is there.
+    const auto earlier = dir / "earlier.wav";
+    WriteFile(earlier, {1, 2, 3});
+    const WaveFormat format = MakePcmFormat(8000, 8, 1);
+    CWaveFile writer;
+    EXPECT_EQ(writer.Open(earlier.c_str(), &format, CWaveFile::kModeWrite), kWaveFileFailed);
+    EXPECT_EQ(ReadFile(earlier), (Bytes{1, 2, 3}));
+
     CWaveFile file;
     EXPECT_EQ(file.Open(nullptr, nullptr, CWaveFile::kModeRead), kWaveFileInvalidArg);
     EXPECT_EQ(file.Open("x.wav", nullptr, CWaveFile::kModeWrite), kWaveFileInvalidArg);

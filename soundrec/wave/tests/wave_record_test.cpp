@@ -69,11 +69,11 @@ TEST_F(WaveRecordTest, RecordsStopsAndKeepsUnderANewName) {
     engine.Stop();
     EXPECT_FALSE(engine.IsRecording());
     EXPECT_TRUE(engine.IsPending());
-    EXPECT_EQ(DataSize(Path("a.wav")), 6000u) << "what the stop handed back is not written";
+    EXPECT_EQ(DataSize(Path("a.wav")), 6500u) << "what the stop handed back is written too";
 
     ASSERT_TRUE(engine.Keep(Path("kept.wav")));
     EXPECT_FALSE(fs::exists(Path("a.wav")));
-    EXPECT_EQ(DataSize(Path("kept.wav")), 6000u);
+    EXPECT_EQ(DataSize(Path("kept.wav")), 6500u);
     engine.Close();
     EXPECT_TRUE(engine.IsDeviceClosed());
     EXPECT_TRUE(fs::exists(Path("kept.wav")));
