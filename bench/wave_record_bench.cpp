@@ -1,11 +1,12 @@
-// The recorder's costs: writing one-second buffers to a WAV file, and a real-time
-// recording at CD quality (CPU share, and sound lost while another thread keeps a
-// core busy). Set AUDORA_BENCH_SECONDS for a longer real-time run (default 10).
+// The recorder's costs: writing one-second buffers to a WAV file (with the header's
+// sizes brought up to date as it goes), and a real-time recording at CD quality (CPU
+// share, and sound lost while another thread keeps a core busy). Set AUDORA_BENCH_SECONDS for a longer real-time run (default 10).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -39,6 +40,7 @@ void BM_WaveFileWriteSecond(benchmark::State& state) {
         if (++seconds == 600) {
             state.PauseTiming();
             file.Close();
+            std::filesystem::remove(path);  // a recording never replaces a file
             file.Open(path.c_str(), &format, audora::CWaveFile::kModeWrite);
             seconds = 0;
             state.ResumeTiming();
