@@ -32,6 +32,12 @@ public:
     virtual void SetFace(const ::tv::ui::FaceMode& /*mode*/, bool /*muted*/) {}
     // Shows and repaints the window.
     virtual void ShowFrame() = 0;
+    // Un-minimises, shows and raises the window.
+    virtual void BringToFront() {}
+    // The right-click menu at the pointer.
+    virtual void ShowMenu() {}
+    // The pointer over the window (hidden in full screen until asked for).
+    virtual void SetPointerVisible(bool /*visible*/) {}
     // Closes the window; the frame's Destroy follows from the window's close.
     virtual void RequestClose() = 0;
     // The owner of the video window, and the owner of message boxes.

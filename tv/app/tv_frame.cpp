@@ -1,5 +1,7 @@
 #include "tv/app/tv_frame.h"
 
+#include "tv/app/tv_frame_keys.h"
+
 #include "common/ids/ids.h"
 #include "common/settings/app_dir.h"
 #include "common/settings/settings.h"
@@ -47,11 +49,16 @@ CTVFrame::CTVFrame(FrameServices services, IFrameWindow& window)
     m_audio.m_nAudioSwitch = m_settings.m_nAudioSwitch;
     m_audio.m_nVolumeStep = m_settings.m_nVolumeStep;
     m_bStereoDecoder = m_audio.m_bPollingDecoder;
+    m_pKeys = std::make_unique<CTVFrameKeys>(*this);
     m_services.shell.SavePowerSettings();
 }
 
 CTVFrame::~CTVFrame() {
     Destroy();
+}
+
+::tv::ui::CKeyHandler& CTVFrame::Keys() {
+    return m_pKeys->Handler();
 }
 
 int CTVFrame::Standard() const {

@@ -31,7 +31,13 @@
 #include "tv/hardware/volume_ctrl.h"
 #include "tv/ui/frame_face/frame_face.h"
 
+namespace tv::ui {
+class CKeyHandler;
+}
+
 namespace zem::tv {
+
+class CTVFrameKeys;
 
 inline constexpr unsigned kHousekeepingTimer = 0;
 inline constexpr unsigned kHousekeepingPeriodMs = 100;
@@ -92,6 +98,8 @@ public:
     int VolumeStep() const { return m_pVolume ? m_pVolume->Step() : m_audio.m_nVolumeStep; }
     // The control panel's click keeps the program open.
     void ClearSleepTime() { m_sleep.Clear(); }
+    // The keys of both windows, remote commands and clicks on the video.
+    ::tv::ui::CKeyHandler& Keys();
 
     // State for the window and tests.
     CTunerCtrl* Tuner() { return m_pTuner.get(); }
@@ -125,6 +133,8 @@ public:
     void MuteAgain() override;
 
 private:
+    friend class CTVFrameKeys;  // the key handler's host, in tv_frame_keys.cpp
+
     void StartHardware();
     bool StartPreview();
     void StartAudio();
@@ -177,6 +187,7 @@ private:
     std::unique_ptr<CDSC> m_pDSC;
     std::unique_ptr<CSoundMode> m_pSoundMode;
     std::unique_ptr<CSoundModePoll> m_pSoundPoll;
+    std::unique_ptr<CTVFrameKeys> m_pKeys;
 };
 
 }  // namespace zem::tv

@@ -1,8 +1,11 @@
 #include "tv/app/tv_frame_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -11,6 +14,7 @@
 #include "common/skin/skin_images.h"
 #include "platform/ui/qt_window.h"
 #include "tv/app/tv_frame.h"
+#include "tv/ui/keys/qt_key_events.h"
 
 namespace zem::tv {
 
@@ -27,6 +31,15 @@ CTVFrameWindow::CTVFrameWindow(platform::bus::IMessageBus& bus, platform::IClock
 }
 
 CTVFrameWindow::~CTVFrameWindow() = default;
+
+void CTVFrameWindow::SetFrame(CTVFrame* frame) {
+    m_pFrame = frame;
+    m_link.SetKeyHandler(frame ? &frame->Keys() : nullptr);
+}
+
+bool CTVFrameWindow::FrameTakesInput() const {
+    return m_pFrame && !m_pFrame->Closing();
+}
 
 Size CTVFrameWindow::ScreenSize() {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -94,7 +107,23 @@ void CTVFrameWindow::ShowFrame() {
 
 void CTVFrameWindow::RequestClose() {
     // Closed from the event loop, so a timer or bus handler that asks finishes first.
-    QTimer::singleShot(0, this, [this] { close(); });
+    m_bClosePending = true;
+    QTimer::singleShot(0, this, [this] { CloseWhenLoopsEnded(); });
+}
+
+void CTVFrameWindow::CloseWhenLoopsEnded() {
+    if (!m_bClosePending) return;
+    // A dialog, a menu or a scan runs its own loop over the frame's objects: end it and
+    // close once its loop has returned.
+    QWidget* loop = QApplication::activePopupWidget();
+    if (!loop) loop = QApplication::activeModalWidget();
+    if (loop) {
+        loop->close();
+        QTimer::singleShot(20, this, [this] { CloseWhenLoopsEnded(); });
+        return;
+    }
+    m_bClosePending = false;
+    close();
 }
 
 platform::NativeWindow* CTVFrameWindow::Native() {
@@ -125,12 +154,12 @@ void CTVFrameWindow::moveEvent(QMoveEvent* event) {
     if (m_pFrame) m_pFrame->OnClientChanged();
 }
 
-void CTVFrameWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (!m_pFrame || m_pFrame->Closing()) return;
-    if (m_pFrame->FullScreen()) {  // a right click leaves full screen
-        m_pFrame->SetFullScreen(false);
-        return;
-    }
+void CTVFrameWindow::contextMenuEvent(QContextMenuEvent*) {
+    if (FrameTakesInput()) m_pFrame->Keys().OnVideoRightButton();
+}
+
+void CTVFrameWindow::ShowMenu() {
+    if (!FrameTakesInput()) return;
     QMenu menu(this);
     for (const FrameMenuItem& item : m_pFrame->Menu()) {
         if (item.id == 0) {
@@ -142,8 +171,29 @@ void CTVFrameWindow::contextMenuEvent(QContextMenuEvent* event) {
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
     }
-    if (QAction* chosen = menu.exec(event->globalPos()); chosen && m_pFrame)
+    if (QAction* chosen = menu.exec(QCursor::pos()); chosen && FrameTakesInput())
         m_pFrame->OnMenuCommand(chosen->data().toUInt());
+}
+
+void CTVFrameWindow::SetPointerVisible(bool visible) {
+    if (visible)
+        unsetCursor();
+    else
+        setCursor(Qt::BlankCursor);
+}
+
+void CTVFrameWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && FrameTakesInput() && m_pFrame->Keys().OnVideoLeftButton()) return;
+    QWidget::mousePressEvent(event);
+}
+
+void CTVFrameWindow::keyPressEvent(QKeyEvent* event) {
+    if (!FrameTakesInput() || !::tv::ui::ForwardKeyEvent(m_pFrame->Keys(), *event)) QWidget::keyPressEvent(event);
+}
+
+void CTVFrameWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (!FrameTakesInput() || !::tv::ui::ForwardKeyEvent(m_pFrame->Keys(), *event))
+        QWidget::keyReleaseEvent(event);
 }
 
 void CTVFrameWindow::mouseDoubleClickEvent(QMouseEvent*) {

@@ -26,8 +26,9 @@ public:
     CTVFrameWindow(platform::bus::IMessageBus& bus, platform::IClock& clock);
     ~CTVFrameWindow() override;
 
-    // The frame whose events this window forwards (null: none yet, or gone).
-    void SetFrame(CTVFrame* frame) { m_pFrame = frame; }
+    // The frame whose events this window forwards (null: none yet, or gone); its key
+    // handler also takes the bus's remote commands.
+    void SetFrame(CTVFrame* frame);
     bool Registered() const { return m_bRegistered; }
     ::tv::ui::CFrameFaceWidget& FaceWidget() { return m_face; }
 
@@ -42,11 +43,15 @@ public:
     void Minimize() override { showMinimized(); }
     void SetFace(const ::tv::ui::FaceMode& mode, bool muted) override;
     void ShowFrame() override;
+    void BringToFront() override;
+    void ShowMenu() override;
+    void SetPointerVisible(bool visible) override;
+    // Closes the window from the event loop; a modal dialog, menu or scan running then is
+    // ended first, so the frame is never destroyed under a loop that still uses it.
     void RequestClose() override;
     platform::NativeWindow* Native() override;
 
     // ITvWindow
-    void BringToFront() override;
     void CloseWindow() override { RequestClose(); }
 
 protected:
@@ -55,14 +60,21 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    bool FrameTakesInput() const;
+    void CloseWhenLoopsEnded();
+
     void OnFaceCommand(::tv::ui::FaceCommand command) override;
     void OnFaceDrag(::tv::ui::Point topLeft) override;
 
     CTVFrame* m_pFrame = nullptr;
     CTvWindowLink m_link;
     bool m_bRegistered = false;
+    bool m_bClosePending = false;
     ::tv::ui::CFrameFaceWidget m_face;  // a child: created before the video window, so below it
 };
 

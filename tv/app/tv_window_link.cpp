@@ -30,11 +30,16 @@ bool CTvWindowLink::Register() {
     return static_cast<bool>(m_registration);
 }
 
-std::intptr_t CTvWindowLink::Handle(unsigned msg, std::uintptr_t wParam, std::intptr_t) {
+std::intptr_t CTvWindowLink::Handle(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+    // The bus hands over only parameters that fit its 32-bit integers.
+    const auto code = static_cast<std::uint32_t>(wParam);
+    const auto value = static_cast<std::int32_t>(lParam);
     if (msg == ids::kMsgCommand) {
-        if (wParam == ids::cmd::kBringToFront) m_window.BringToFront();
+        if (m_pKeys) return m_pKeys->OnCommand(code, value);
+        if (code == ids::cmd::kBringToFront) m_window.BringToFront();
         return 1;  // commands are answered with 1, handled or not
     }
+    if (msg == ids::kMsgGraphEvent) return m_pKeys ? m_pKeys->OnGraphEvent(code) : 0;
     if (msg == ids::WM_CLOSE) {
         m_window.CloseWindow();
         return 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/bus/message_bus.h"
+#include "tv/ui/keys/key_handler.h"
 
 namespace zem::tv {
 
@@ -29,12 +30,16 @@ public:
     bool Register();
     // Removes the identity (also done on destruction).
     void Unregister() { m_registration.Reset(); }
+    // Where the remote commands (1026) and graph events (1029) go; null: only the
+    // bring-to-front request is answered, by the window.
+    void SetKeyHandler(::tv::ui::CKeyHandler* keys) { m_pKeys = keys; }
 
     std::intptr_t Handle(unsigned msg, std::uintptr_t wParam, std::intptr_t lParam);
 
 private:
     platform::bus::IMessageBus& m_bus;
     ITvWindow& m_window;
+    ::tv::ui::CKeyHandler* m_pKeys = nullptr;
     platform::bus::Registration m_registration;
 };
 
