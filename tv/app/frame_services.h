@@ -7,6 +7,13 @@
 #include "platform/ui/message_box.h"
 #include "tv/app/frame_geometry.h"
 #include "tv/ui/frame_face/frame_face.h"
+#include "tv/ui/panel/panel_host.h"
+
+#include <memory>
+
+namespace tv::ui {
+class CControlPanel;
+}  // namespace tv::ui
 
 namespace zem {
 class CTunerCtrl;
@@ -30,7 +37,10 @@ public:
     // The skinned frame's buttons for the frame's state (framed, tuner, input) and the
     // Mute button's lit look; a window without a face ignores it.
     virtual void SetFace(const ::tv::ui::FaceMode& /*mode*/, bool /*muted*/) {}
-    // Shows and repaints the window.
+    // The Panel button's lit look while the control panel shows.
+    virtual void SetPanelShown(bool /*shown*/) {}
+    virtual void SetAlwaysOnTop(bool /*on*/) {}
+    // Shows and repaints the window; hides it (FM mode).
     virtual void ShowFrame() = 0;
     // Un-minimises, shows and raises the window.
     virtual void BringToFront() {}
@@ -38,6 +48,7 @@ public:
     virtual void ShowMenu() {}
     // The pointer over the window (hidden in full screen until asked for).
     virtual void SetPointerVisible(bool /*visible*/) {}
+    virtual void HideFrame() {}
     // Closes the window; the frame's Destroy follows from the window's close.
     virtual void RequestClose() = 0;
     // The owner of the video window, and the owner of message boxes.
@@ -60,8 +71,10 @@ public:
     virtual void RunEpgDialog() {}
     // Opens a page with the system's "open" action.
     virtual void OpenPage(const std::string&) {}
-    // The panel's clock (the panel comes with the control panel).
-    virtual void ShowTime(int /*hour*/, int /*minute*/, int /*second*/) {}
+    // The modal About box with the product name.
+    virtual void RunAbout(const std::string& /*productName*/) {}
+    // The control panel's window, showing panel; null when it cannot be created.
+    virtual std::unique_ptr<::tv::ui::IPanelWindow> CreatePanelWindow(::tv::ui::CControlPanel& panel) = 0;
 };
 
 }  // namespace zem::tv

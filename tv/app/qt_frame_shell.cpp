@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QUrl>
+
+#include "common/skin/skin_images.h"
+#include "tv/ui/panel/control_panel_widget.h"
 
 #include "tv/scan/auto_scan_dialog.h"
 #include "tv/scan/channel_scanner.h"
@@ -49,6 +53,16 @@ void CQtFrameShell::RunAutoScan(CTunerCtrl& tuner, CStationIdentifier* stations)
 
 void CQtFrameShell::OpenPage(const std::string& path) {
     if (!path.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void CQtFrameShell::RunAbout(const std::string& productName) {
+    QMessageBox::about(m_pOwner, "About", QString::fromStdString(productName));
+}
+
+std::unique_ptr<::tv::ui::IPanelWindow> CQtFrameShell::CreatePanelWindow(::tv::ui::CControlPanel& panel) {
+    auto window = std::make_unique<::tv::ui::CControlPanelWidget>(skin::ReadShellFile(), m_pBus);
+    window->SetPanel(&panel);
+    return window;
 }
 
 std::optional<std::string> CQtPasswordPrompt::AskPassword(int channel) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/bus/message_bus.h"
 #include "platform/clock/clock.h"
 #include "platform/power/screen_power.h"
 
@@ -17,7 +18,9 @@ namespace zem::tv {
 
 class CQtFrameShell final : public IFrameShell {
 public:
-    CQtFrameShell(QWidget* owner, platform::IClock& clock) : m_pOwner(owner), m_clock(clock) {}
+    // The control panel's window registers its identity on bus when one is given.
+    CQtFrameShell(QWidget* owner, platform::IClock& clock, platform::bus::IMessageBus* bus = nullptr)
+        : m_pOwner(owner), m_clock(clock), m_pBus(bus) {}
     ~CQtFrameShell() override;
     void ShowSplash() override;
     void CloseSplash() override;
@@ -25,6 +28,8 @@ public:
     void RestorePowerSettings() override;
     void RunAutoScan(CTunerCtrl& tuner, CStationIdentifier* stations) override;
     void OpenPage(const std::string& path) override;
+    void RunAbout(const std::string& productName) override;
+    std::unique_ptr<::tv::ui::IPanelWindow> CreatePanelWindow(::tv::ui::CControlPanel& panel) override;
 
     bool SplashShown() const { return m_pSplash != nullptr; }
     const platform::CScreenPower* ScreenPower() const { return m_pPower.get(); }
@@ -32,6 +37,7 @@ public:
 private:
     QWidget* m_pOwner;
     platform::IClock& m_clock;
+    platform::bus::IMessageBus* m_pBus;
     std::unique_ptr<::tv::ui::CSplashWindow> m_pSplash;
     std::unique_ptr<platform::IScreenSaverInhibitor> m_pInhibitor;
     std::unique_ptr<platform::CScreenPower> m_pPower;  // last: restores through m_pInhibitor

@@ -24,7 +24,7 @@ CTvApp::~CTvApp() {
 
 bool CTvApp::InitInstance() {
     m_pWindow = std::make_unique<CTVFrameWindow>(m_bus, *m_pClock);
-    m_pShell = std::make_unique<CQtFrameShell>(m_pWindow.get(), *m_pClock);
+    m_pShell = std::make_unique<CQtFrameShell>(m_pWindow.get(), *m_pClock, &m_bus);
     m_pPassword = std::make_unique<CQtPasswordPrompt>(m_pWindow.get());
     m_pFrame = std::make_unique<CTVFrame>(FrameServices{*m_pClock, *m_pMessages, m_bus, VeltDriver(), m_media,
                                                         *m_pMixers, *m_pPassword, *m_pShell},

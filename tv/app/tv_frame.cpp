@@ -73,6 +73,7 @@ bool CTVFrame::Create() {
     StartHardware();
     if (!m_bComInitialized) return false;
     ApplyColorSettings();
+    if (!CreatePanel()) return false;
     m_services.clock.SetTimer(this, kHousekeepingTimer, kHousekeepingPeriodMs,
                               [this](unsigned) { OnTimer(); });
     m_bCreated = true;
@@ -209,14 +210,17 @@ void CTVFrame::RestoreChannel() {
 
 void CTVFrame::CarryOut(EStartMode mode) {
     m_startMode = mode;
+    if (!m_pPanel) return;
     switch (mode) {
         case EStartMode::Record:
         case EStartMode::Vcr:
-            m_nPanelMode = m_nVideoSource == 0 ? kPanelVcrTuner : kPanelVcrExternal;
+            m_pPanel->EnterVcrMode();
+            SetPanelShown(true);
+            if (mode == EStartMode::Record) ::tv::ui::RunHook(m_pPanel->Hooks().record);
             break;
         case EStartMode::Fm:
         case EStartMode::FmRecord:
-            m_nPanelMode = kPanelFm;
+            m_pPanel->EnterFmMode();
             break;
         case EStartMode::Tv:
             break;
@@ -229,7 +233,7 @@ void CTVFrame::OnTimer() {
     const platform::LocalTime now = m_services.clock.GetLocalTime();
     if (now.second != m_nLastSecond) {
         m_nLastSecond = now.second;
-        m_services.shell.ShowTime(now.hour, now.minute, now.second);
+        if (m_pPanel) m_pPanel->SetClock(now.hour, now.minute, now.second);
     }
     if (m_pTuner) m_pTuner->PeriodicCheck();
     switch (m_sleep.Check(m_services.clock.GetTickCount(), ::tv::ui::IsInputSuspended())) {
@@ -400,37 +404,35 @@ void CTVFrame::OnFaceCommand(::tv::ui::FaceCommand command) {
             m_window.RequestClose();
             break;
         case FaceCommand::PanelToggle:
+            if (m_pPanelWindow) {
+                m_bPanelWanted = !m_pPanelWindow->PanelShown();
+                SetPanelShown(m_bPanelWanted);
+            }
             break;
         case FaceCommand::MuteToggle:
-            if (m_pTuner) m_pTuner->Mute(!m_pTuner->IsMuted());
-            UpdateFace();
+            SetMuted(!Muted());
             break;
         case FaceCommand::VolumeDown:
-            if (m_pVolume) m_pVolume->Down();
-            break;
         case FaceCommand::VolumeUp:
-            if (m_pVolume) m_pVolume->Up();
+            StepVolume(command == FaceCommand::VolumeUp ? 1 : -1);
+            if (m_pPanel) m_pPanel->RefreshPart(4);  // the volume bar
             break;
         case FaceCommand::ChannelDown:
-        case FaceCommand::RepeatChannelDown:
-            StepChannel(-1);
+            if (m_pPanel) m_pPanel->ChannelDown();
             break;
         case FaceCommand::ChannelUp:
+            if (m_pPanel) m_pPanel->ChannelUp();
+            break;
+        // A repeat steps the group itself, so a digit entry on the panel stays.
+        case FaceCommand::RepeatChannelDown:
+            StepChannel(-1);
+            RefreshChannelDisplay();
+            break;
         case FaceCommand::RepeatChannelUp:
             StepChannel(1);
+            RefreshChannelDisplay();
             break;
     }
-}
-
-bool CTVFrame::StepChannel(int direction) {
-    if (!m_pTuner || m_nVideoSource != 0) return false;
-    const int highest = m_pTuner->HighestChannel();
-    const int current = m_pTuner->CurrentChannel();
-    for (int step = 1; step < highest; ++step) {
-        const int n = ((current - 1 + direction * step) % highest + highest) % highest + 1;
-        if (m_pTuner->IsInList(n)) return m_pTuner->SelectChannel(n);
-    }
-    return false;
 }
 
 void CTVFrame::Destroy() {
@@ -452,6 +454,10 @@ void CTVFrame::Destroy() {
         bus.PostMessageA(teletext, ids::kMsgTeletextTuned, 255, 0);
 
     m_mixer.RestoreLines();
+    // The panel writes its keys; its window goes after it, then the panel object.
+    if (m_pPanel) m_pPanel->Destroy();
+    m_pPanelWindow.reset();
+    m_pPanel.reset();
     const Point position = m_bFullScreen ? m_savedPosition : m_window.ClientPosition();
     const Size client = m_bFullScreen ? m_savedClient : m_window.ClientSize();
     const bool framed = m_bFullScreen ? m_bSavedFramed : m_bFramed;

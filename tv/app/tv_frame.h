@@ -30,6 +30,7 @@
 #include "tv/hardware/sound_mode_poll.h"
 #include "tv/hardware/volume_ctrl.h"
 #include "tv/ui/frame_face/frame_face.h"
+#include "tv/ui/panel/control_panel.h"
 
 namespace tv::ui {
 class CKeyHandler;
@@ -57,7 +58,7 @@ struct FrameServices {
     IFrameShell& shell;
 };
 
-class CTVFrame final : public ITunerHost, public IAudioStartupHost {
+class CTVFrame final : public ITunerHost, public IAudioStartupHost, public ::tv::ui::IPanelHost {
 public:
     // Construction: reads the settings, chooses the buffer size when none is stored,
     // checks the start position, reads the guide keys and keeps the screen awake.
@@ -66,14 +67,16 @@ public:
     CTVFrame(const CTVFrame&) = delete;
     CTVFrame& operator=(const CTVFrame&) = delete;
 
-    // Window creation: mixer, hardware start-up, colour settings, timer 0. False when
-    // the window cannot come up (COM could not be initialised); the program then ends.
+    // Window creation: mixer, hardware start-up, colour settings, the control panel (not
+    // shown), timer 0. False when the window cannot come up (COM could not be initialised,
+    // no panel window); the program then ends.
     bool Create();
     // Shows the window, then the first-run scan and the channel restore when the tuner
     // came up.
     void Show();
     void StartChannels();
-    // Carries out the command line's start mode (the panel modes come with the panel).
+    // Carries out the command line's start mode: VCR and FM show the panel in that mode;
+    // "/R" then starts recording through the panel's record slot.
     void CarryOut(EStartMode mode);
     // Shutdown, when the window is destroyed; runs once.
     void Destroy();
@@ -90,16 +93,16 @@ public:
     void SetFramed(bool framed);
     void SetFullScreen(bool on);
     void OnResumeFromSuspend();
-    // The skinned frame's buttons; the panel is not part of this program yet.
+    // The skinned frame's buttons: channel clicks go through the control panel, their
+    // repeats step the channel group directly.
     void OnFaceCommand(::tv::ui::FaceCommand command);
     ::tv::ui::FaceMode FaceMode() const;
-    // The next (+1) or previous (-1) channel in the list, wrapping; false when none was tuned.
-    bool StepChannel(int direction);
     int VolumeStep() const { return m_pVolume ? m_pVolume->Step() : m_audio.m_nVolumeStep; }
-    // The control panel's click keeps the program open.
-    void ClearSleepTime() { m_sleep.Clear(); }
     // The keys of both windows, remote commands and clicks on the video.
     ::tv::ui::CKeyHandler& Keys();
+    // The control panel (null before Create and after Destroy).
+    ::tv::ui::CControlPanel* Panel() { return m_pPanel.get(); }
+    bool PanelWanted() const override { return m_bPanelWanted; }
 
     // State for the window and tests.
     CTunerCtrl* Tuner() { return m_pTuner.get(); }
@@ -123,6 +126,8 @@ public:
     int CaptureStandard() override;
     void ReselectTunerInput() override;
     bool VideoSourceIsTuner() override { return m_nVideoSource == 0; }
+    void RefreshChannelDisplay() override;
+    void RefreshSoundDisplay() override;
     int UnmutedSoundSource() override;
     void SetInputSuspended(bool on) override;
 
@@ -132,9 +137,46 @@ public:
     void RouteCaptureAudio(int videoSource) override;
     void MuteAgain() override;
 
+    // IPanelHost (tv_frame_panel.cpp)
+    int VideoSource() const override { return m_nVideoSource; }
+    void SwitchVideoSource(int source) override;
+    void RedrawFrame() override { UpdateFace(); }
+    bool HasTuner() const override { return m_pTuner != nullptr; }
+    int CurrentChannel() const override;
+    std::string ChannelName() const override;
+    std::string GroupName() const override;
+    bool TuneChannel(int number) override;
+    void StepChannel(int direction) override;
+    void PreviousChannel() override;
+    void NextGroup() override;
+    bool Muted() const override;
+    void SetMuted(bool on) override;
+    int Volume() const override { return VolumeStep(); }
+    void StepVolume(int direction) override;
+    int SoundModeShown() const override;
+    bool SoundSwitchable() const override;
+    void NextSoundMode() override;
+    int SoundType() const override { return m_audio.m_nSoundType; }
+    void CycleWindowSize() override { SetBufferSize(kNextBufferIndex); }
+    void SetWindowSize(int index) override { SetBufferSize(index); }
+    void ToggleFullScreen() override { SetFullScreen(!m_bFullScreen); }
+    void SetAlwaysOnTop(bool on) override { m_window.SetAlwaysOnTop(on); }
+    void ShowMain() override { m_window.ShowFrame(); }
+    void HideMain() override { m_window.HideFrame(); }
+    void CloseMain() override { m_window.RequestClose(); }
+    void ShowOsd(int type) override;
+    void StoreVcrGeometry() override;
+    void RestoreVcrGeometry() override;
+    void RunAbout() override;
+    void OpenHelp() override;
+    void ClearSleepTime() override { m_sleep.Clear(); }
+    void PanelModeChanged(int mode) override;
+
 private:
     friend class CTVFrameKeys;  // the key handler's host, in tv_frame_keys.cpp
 
+    bool CreatePanel();
+    void SetPanelShown(bool shown);
     void StartHardware();
     bool StartPreview();
     void StartAudio();
@@ -188,6 +230,18 @@ private:
     std::unique_ptr<CSoundMode> m_pSoundMode;
     std::unique_ptr<CSoundModePoll> m_pSoundPoll;
     std::unique_ptr<CTVFrameKeys> m_pKeys;
+
+    // The control panel and its window; the panel goes first, its window after it.
+    std::unique_ptr<::tv::ui::IPanelWindow> m_pPanelWindow;
+    std::unique_ptr<::tv::ui::CControlPanel> m_pPanel;
+    bool m_bPanelWanted = false;  // switched on with the face's Panel button
+    // The window's geometry and style before VCR mode, while VCR mode keeps it.
+    struct VcrGeometry {
+        Point position;
+        Size client;
+        bool framed = true;
+    };
+    std::optional<VcrGeometry> m_vcrGeometry;
 };
 
 }  // namespace zem::tv

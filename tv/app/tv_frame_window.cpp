@@ -100,6 +100,12 @@ void CTVFrameWindow::OnFaceDrag(::tv::ui::Point topLeft) {
     move(topLeft.x, topLeft.y);
 }
 
+void CTVFrameWindow::SetAlwaysOnTop(bool on) {
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) show();  // changing the flag hides the window
+}
+
 void CTVFrameWindow::ShowFrame() {
     show();
     update();

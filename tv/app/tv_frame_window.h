@@ -42,7 +42,10 @@ public:
     void SetFullScreen(bool on) override;
     void Minimize() override { showMinimized(); }
     void SetFace(const ::tv::ui::FaceMode& mode, bool muted) override;
+    void SetPanelShown(bool shown) override { m_face.Face().SetPanelShown(shown); }
+    void SetAlwaysOnTop(bool on) override;
     void ShowFrame() override;
+    void HideFrame() override { hide(); }
     void BringToFront() override;
     void ShowMenu() override;
     void SetPointerVisible(bool visible) override;

@@ -20,6 +20,7 @@
 #include "tv/app/tv_frame_window.h"
 #include "tv/epg/station_codes/station_identifier.h"
 #include "tv/hardware/card_line_name.h"
+#include "tv/ui/panel/tests/fake_panel_window.h"
 #include "tv/ui/toolkit/input_suspended.h"
 #include "vcard/capture/virtual_capture.h"
 
@@ -80,6 +81,15 @@ public:
         calls.push_back(::tv::ui::IsInputSuspended() ? "epg (suspended)" : "epg");
     }
     void OpenPage(const std::string& path) override { calls.push_back("open " + path); }
+    // The panel's window; null (the panel cannot be created) when told so.
+    bool panelWindowFails = false;
+    ::tv::ui::testing::FakePanelWindow* panelWindow = nullptr;
+    std::unique_ptr<::tv::ui::IPanelWindow> CreatePanelWindow(::tv::ui::CControlPanel&) override {
+        if (panelWindowFails) return nullptr;
+        auto window = std::make_unique<::tv::ui::testing::FakePanelWindow>();
+        panelWindow = window.get();
+        return window;
+    }
 };
 
 class NoPassword : public IPasswordPrompt {
@@ -241,8 +251,11 @@ TEST_F(TvFrameTest, CommandLineStartModesAreRecorded) {
     const std::pair<EStartMode, int> cases[] = {{EStartMode::Tv, kPanelTvTuner},
                                                 {EStartMode::Record, kPanelVcrTuner},
                                                 {EStartMode::Vcr, kPanelVcrTuner},
-                                                {EStartMode::Fm, kPanelFm},
-                                                {EStartMode::FmRecord, kPanelFm}};
+                                                // No radio in this program yet: FM
+                                                // starts leave the panel in TV mode.
+                                                {EStartMode::Fm, kPanelTvTuner},
+                                                {EStartMode::FmRecord, kPanelTvTuner}};
+    WriteInt("PRODUCTINFO", "TunerStyle", 1);
     for (const auto& [mode, panel] : cases) {
         auto frame = Start(mode);
         EXPECT_EQ(frame->RequestedStartMode(), mode);
@@ -472,26 +485,81 @@ TEST_F(TvFrameTest, MixerLinesAreSetAtStartStepThroughTheFaceAndComeBackAtExit) 
     }
 }
 
-TEST_F(TvFrameTest, ChannelButtonsStepThroughTheListAndWrap) {
+TEST_F(TvFrameTest, ChannelButtonsStepThroughTheGroupAndWrap) {
     auto frame = Start();
     CTunerCtrl* tuner = frame->Tuner();
     ASSERT_NE(tuner, nullptr);
-    const int highest = tuner->HighestChannel();
-    for (int n = 1; n <= highest; ++n) tuner->SetInList(n, n == 3 || n == highest);
+    const int last = std::min(tuner->HighestChannel(), SourceLimit(tuner->Source()));
+    for (int n = 1; n <= tuner->HighestChannel(); ++n) tuner->SetInList(n, n == 3 || n == last);
     ASSERT_TRUE(tuner->SelectChannel(3));
 
     frame->OnFaceCommand(::tv::ui::FaceCommand::ChannelUp);
-    EXPECT_EQ(tuner->CurrentChannel(), highest);
+    EXPECT_EQ(tuner->CurrentChannel(), last);
     frame->OnFaceCommand(::tv::ui::FaceCommand::RepeatChannelUp);
-    EXPECT_EQ(tuner->CurrentChannel(), 3) << "wraps past the highest channel";
+    EXPECT_EQ(tuner->CurrentChannel(), 3) << "wraps past the last channel";
     frame->OnFaceCommand(::tv::ui::FaceCommand::ChannelDown);
-    EXPECT_EQ(tuner->CurrentChannel(), highest) << "wraps below channel 1";
+    EXPECT_EQ(tuner->CurrentChannel(), last) << "wraps below channel 1";
     EXPECT_EQ(tuner->PreviousChannel(), 3);
+
+    // A click goes through the panel and ends its digit entry; a repeat leaves it.
+    frame->Panel()->TvDigit(1);
+    frame->OnFaceCommand(::tv::ui::FaceCommand::RepeatChannelUp);
+    EXPECT_TRUE(frame->Panel()->EntryPending());
+    frame->OnFaceCommand(::tv::ui::FaceCommand::ChannelUp);
+    EXPECT_FALSE(frame->Panel()->EntryPending());
 
     // Only one listed channel: nothing to step to.
     tuner->SetInList(3, false);
-    EXPECT_FALSE(frame->StepChannel(1));
-    EXPECT_EQ(tuner->CurrentChannel(), highest);
+    const int before = tuner->CurrentChannel();
+    frame->OnFaceCommand(::tv::ui::FaceCommand::ChannelUp);
+    EXPECT_EQ(tuner->CurrentChannel(), before);
+}
+
+TEST_F(TvFrameTest, ThePanelComesWithTheFrameAndFollowsTheStartMode) {
+    shell.panelWindowFails = true;
+    EXPECT_FALSE(MakeFrame()->Create()) << "no panel: the program ends";
+    shell.panelWindowFails = false;
+
+    WriteInt("PANEL_INFO", "Position_x", 5000);
+    WriteInt("PANEL_INFO", "Position_y", 10);
+    auto frame = Start(EStartMode::Vcr);
+    ASSERT_NE(frame->Panel(), nullptr);
+    ASSERT_NE(shell.panelWindow, nullptr);
+    EXPECT_EQ(frame->Panel()->Mode(), ::tv::ui::kModeVcrTuner);
+    EXPECT_EQ(frame->PanelMode(), kPanelVcrTuner);
+    EXPECT_TRUE(shell.panelWindow->shown);
+    EXPECT_EQ(shell.panelWindow->position.x, 100);
+    EXPECT_EQ(shell.panelWindow->position.y, 300);
+    EXPECT_FALSE(frame->Framed()) << "VCR mode uses the plain style";
+
+    // The Panel button hides and shows it; TV mode restores the window.
+    frame->OnFaceCommand(::tv::ui::FaceCommand::PanelToggle);
+    EXPECT_FALSE(shell.panelWindow->shown);
+    frame->OnFaceCommand(::tv::ui::FaceCommand::PanelToggle);
+    EXPECT_TRUE(shell.panelWindow->shown);
+    frame->Panel()->EnterTvMode();
+    EXPECT_TRUE(frame->Framed());
+    EXPECT_EQ(frame->PanelMode(), kPanelTvTuner);
+
+    // Timer 0 feeds the panel's clock.
+    clock.Advance(1000);
+    EXPECT_EQ(frame->Panel()->Second(), clock.GetLocalTime().second);
+
+    shell.panelWindow->Move({0, 0});
+    frame->Panel()->OnMoved({321, 123});
+    frame->Destroy();
+    EXPECT_EQ(frame->Panel(), nullptr);
+    EXPECT_EQ(Key("PANEL_INFO", "m_PanelMode"), 0);
+    EXPECT_EQ(Key("PANEL_INFO", "Position_x"), 321);
+    EXPECT_EQ(Key("PANEL_INFO", "Position_y"), 123);
+
+    // Started with an external input the panel opens in mode 1; the TV button switches back.
+    WriteInt("HW_INFO", "VIDEO_SOURCE", 2);
+    auto external = Start();
+    EXPECT_EQ(external->Panel()->Mode(), ::tv::ui::kModeTvExternal);
+    external->Panel()->SelectInput(0);
+    EXPECT_EQ(external->VideoSource(), 0);
+    EXPECT_EQ(external->Panel()->Mode(), ::tv::ui::kModeTvTuner);
 }
 
 TEST_F(TvFrameTest, FaceModeFollowsTheFrame) {
