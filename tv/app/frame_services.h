@@ -7,6 +7,7 @@
 #include "platform/ui/message_box.h"
 #include "tv/app/frame_geometry.h"
 #include "tv/ui/frame_face/frame_face.h"
+#include "tv/ui/panel/headless_panel_window.h"
 #include "tv/ui/panel/panel_host.h"
 
 #include <memory>
@@ -74,7 +75,9 @@ public:
     // The modal About box with the product name.
     virtual void RunAbout(const std::string& /*productName*/) {}
     // The control panel's window, showing panel; null when it cannot be created.
-    virtual std::unique_ptr<::tv::ui::IPanelWindow> CreatePanelWindow(::tv::ui::CControlPanel& panel) = 0;
+    virtual std::unique_ptr<::tv::ui::IPanelWindow> CreatePanelWindow(::tv::ui::CControlPanel& /*panel*/) {
+        return std::make_unique<::tv::ui::CHeadlessPanelWindow>();
+    }
 };
 
 }  // namespace zem::tv
