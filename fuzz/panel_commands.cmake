@@ -1,0 +1,2 @@
+# Random keys, remote commands, graph events and clicks into the TV program's key handler.
+zem_fuzz(panel_commands_fuzz SOURCES ${CMAKE_CURRENT_LIST_DIR}/panel_commands_fuzz.cpp LIBS zem_keys_testing)
