@@ -4,6 +4,7 @@
 #include <alsa/asoundlib.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/wave_format.h"
 
@@ -14,7 +15,9 @@ struct AlsaPcmCloser {
 };
 using AlsaPcm = std::unique_ptr<snd_pcm_t, AlsaPcmCloser>;
 
-// Opens "default" for the stream with the format set; null on failure.
-AlsaPcm OpenAlsaPcm(snd_pcm_stream_t stream, const WaveFormat& format);
+// Opens "default" for the stream with the format set and about latencyUs of device
+// buffering (mode: 0 or SND_PCM_NONBLOCK); null on failure, with *error set.
+AlsaPcm OpenAlsaPcm(snd_pcm_stream_t stream, const WaveFormat& format, unsigned latencyUs = 500000,
+                    int mode = 0, std::string* error = nullptr);
 
 }  // namespace platform::audio

@@ -2,15 +2,12 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTimer>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <memory>
 
 #include "common/ids/ids.h"
 #include "platform/audio/alsa_wave_in.h"
-#include "platform/audio/alsa_wave_player.h"
-#include "platform/audio/clocked_wave_player.h"
+#include "platform/audio/sound_backend.h"
 #include "platform/bus/dbus_bus.h"
 #include "platform/paths/paths.h"
 #include "platform/signals/termination_signals.h"
@@ -23,12 +20,6 @@
 namespace {
 
 constexpr const char* kWindowClass = "AUDORA";
-
-// The virtual card unless ZEMTUVO_AUDIO=alsa asks for the sound card.
-bool UseAlsa() {
-    const char* audio = std::getenv("ZEMTUVO_AUDIO");
-    return audio != nullptr && std::strcmp(audio, "alsa") == 0;
-}
 
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
@@ -56,15 +47,14 @@ int main(int argc, char** argv) {
     audora::AudoraLog log;
     log.Open("Audora.log");
 
+    // Records the card's line, plays on the machine's sound output (sound_backend.h).
     std::unique_ptr<platform::audio::IWaveIn> waveIn;
-    std::unique_ptr<platform::audio::IWavePlayer> player;
-    if (UseAlsa()) {
+    if (platform::audio::ChooseSoundInput() == platform::audio::SoundInputKind::Alsa)
         waveIn = std::make_unique<platform::audio::CAlsaWaveIn>();
-        player = std::make_unique<platform::audio::CAlsaWavePlayer>();
-    } else {
+    else
         waveIn = std::make_unique<zem::vcard::CVcardWaveIn>();
-        player = std::make_unique<platform::audio::CClockedWavePlayer>();
-    }
+    const std::unique_ptr<platform::audio::IWavePlayer> player =
+        platform::audio::MakeWavePlayer(platform::audio::ChooseSoundOutput());
     const auto box = platform::MakeQtMessageBox();
 
     audora::CAudoraWindow window;

@@ -246,12 +246,20 @@ bool CDSC::PreviewInitial(int width, int height, int colorFormat) {
         }
     }
 
+    RenderCardSound();
     if (FAILED(m_pGraph.As(m_pVW))) {
         m_pVW.Reset();
         Message(kMsgTrueColor);
         return false;
     }
     return true;
+}
+
+void CDSC::RenderCardSound() {
+    if (!m_pACap && !CreateAudioCapture()) return;
+    if (!m_pACap || FAILED(m_pGraph->AddFilter(m_pACap.Get(), "Audio Capture"))) return;
+    if (FAILED(m_pBuilder->RenderStream(PinCategory::Capture, MEDIATYPE_Audio, m_pACap.Get(), nullptr, nullptr)))
+        m_pGraph->RemoveFilter(m_pACap.Get());
 }
 
 bool CDSC::StartPreview(int width, int height, int colorFormat) {

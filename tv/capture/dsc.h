@@ -100,6 +100,10 @@ public:
 
 private:
     bool FindIAMCrossbar();
+    // Plays the card's sound through the preview graph: its audio capture into the
+    // audio renderer. Without audio capture, or when that part cannot be built, the
+    // preview runs silent.
+    void RenderCardSound();
     void Diagnostic(const char* text);
     void Message(const char* text);
     void RemoveDownstream(platform::media::IBaseFilter* filter);

@@ -1,11 +1,13 @@
 #include "vcard/capture/virtual_capture.h"
 
 #include "platform/media/base/base_filter.h"
+#include "platform/media/filters/audio_renderer.h"
 #include "platform/media/graph_interfaces.h"
 #include "vcard/capture/paced_loop.h"
 #include "vcard/capture/picture_text.h"
 #include "vcard/capture/test_picture.h"
 #include "vcard/model/broadcast_model.h"
+#include "vcard/sound/card_audio_out.h"
 #include "vcard/sound/station_sound.h"
 #include "vcard/state/card_state.h"
 #include "vcard/vbi/model_station.h"
@@ -539,7 +541,10 @@ private:
     std::shared_ptr<CVirtualSignal> m_signal;
 };
 
-// Audio capture: a source pin of 16-bit stereo PCM (the card's line-in).
+// Audio capture: a source pin of 16-bit stereo PCM (the card's line-in), delivered in
+// short periods so that what is played of it follows closely.
+constexpr long kAudioPeriodMs = 20;
+
 class CPcmOutputPin final : public CBaseOutputPin {
 public:
     using CBaseOutputPin::CBaseOutputPin;
@@ -561,17 +566,15 @@ protected:
                    : VFW_E_TYPE_NOT_ACCEPTED;
     }
     bool DecideBufferSize(const MediaType&, int& count, long& size) override {
-        count = 4;
-        size = 44100 * 4 / 10;
+        count = 8;
+        size = 44100 * 4 * kAudioPeriodMs / 1000;
         return true;
     }
 };
 
-// The card's sound as the audio capture filter hears it: the tuned station's tone while
-// the crossbar routes the tuner's sound, silence otherwise (cut, or the line input,
-// which has nothing connected).
-CSoundProgram HeardProgram(const TunedSignal& tuned, long audioInput) {
-    if (audioInput != 3 || !tuned.received || tuned.model == nullptr) return {};
+// A signal given its own tuning carries the tuned station's sound.
+CSoundProgram TunedProgram(const TunedSignal& tuned) {
+    if (!tuned.received || tuned.model == nullptr) return {};
     return TvStationProgram(*tuned.model);
 }
 
@@ -593,6 +596,7 @@ public:
           m_paced(paced),
           m_synth(CardWaveFormat()) {
         m_pin = AddPin<CPcmOutputPin>("Capture");
+        if (m_signal->ReadsCard()) m_card = std::make_unique<CCardAudioOut>();
     }
     ~CVirtualAudioCapture() override { m_loop.Stop(); }
 
@@ -607,15 +611,26 @@ protected:
     }
 
 private:
-    static constexpr REFERENCE_TIME kTick = kUnitsPerSecond / 10;
+    static constexpr REFERENCE_TIME kTick = kUnitsPerSecond * kAudioPeriodMs / 1000;
+    static constexpr uint64_t kTicksPerSecond = 1000 / kAudioPeriodMs;
+
+    // The card's sound while the crossbar routes the tuner's sound, silence otherwise
+    // (cut, or the line input, which has nothing connected). The card's output follows
+    // its audio switch (muted, FM, line, tuner) at once.
+    CSoundProgram Heard(uint64_t tick) {
+        if (m_signal->AudioInput() != 3) return {};
+        if (m_card) return m_card->Current();
+        if (tick % kTicksPerSecond == 0) m_tuned = m_signal->Tuned();
+        return TunedProgram(m_tuned);
+    }
 
     REFERENCE_TIME StreamTick(uint64_t tick) {
-        if (tick % 10 == 0) m_tuned = m_signal->Tuned();
+        const CSoundProgram program = Heard(tick);
         if (!m_pin->IsConnected()) return kTick;
         IMediaSample* sample = m_pin->GetDeliveryBuffer();
         if (sample == nullptr) return kTick;
-        const size_t bytes = m_synth.Render(HeardProgram(m_tuned, m_signal->AudioInput()),
-                                            sample->GetPointer(), static_cast<size_t>(sample->GetSize()));
+        const size_t bytes =
+            m_synth.Render(program, sample->GetPointer(), static_cast<size_t>(sample->GetSize()));
         const REFERENCE_TIME start = static_cast<REFERENCE_TIME>(tick) * kTick;
         const REFERENCE_TIME end = start + kTick;
         sample->SetActualDataLength(static_cast<long>(bytes));
@@ -630,6 +645,7 @@ private:
     CPcmOutputPin* m_pin = nullptr;
     CToneSynth m_synth;
     TunedSignal m_tuned;
+    std::unique_ptr<CCardAudioOut> m_card;  // when the signal reads the card
     CPacedLoop m_loop;
 };
 
@@ -642,7 +658,8 @@ bool GetCaptureCounts(IBaseFilter* filter, CaptureCounts* counts) {
     return true;
 }
 
-CVirtualSignal::CVirtualSignal(std::function<TunedSignal()> tuned) : m_tuned(std::move(tuned)) {
+CVirtualSignal::CVirtualSignal(std::function<TunedSignal()> tuned)
+    : m_tuned(std::move(tuned)), m_readsCard(!m_tuned) {
     if (!m_tuned) m_tuned = ReadCardState;
 }
 TunedSignal CVirtualSignal::Tuned() {
@@ -724,6 +741,9 @@ std::shared_ptr<CVirtualSignal> RegisterVirtualCard(CMediaSystem& system, const 
                              *filter = created.Detach();
                              return S_OK;
                          });
+        // The card's sound reaches the speakers as if cabled into the line input, at
+        // that line's level.
+        RegisterAudioRenderer(system, DefaultAudioRendererDevices(platform::mixer::MixerComponent::Line));
     }
     system.RegisterClass(
         CLSID_VirtualCrossbar, kCrossbarName,

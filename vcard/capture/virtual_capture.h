@@ -5,8 +5,9 @@
 // applied, at 25 or 29.97 pictures per second by the decoder's standard. The VBI pin
 // delivers two raw fields per picture with the station's teletext, guide and VPS (noise
 // off-channel, blanking from the external inputs) in the layout its format names (1440
-// or 2000 samples per line); the audio filter delivers the station's sound as 16-bit
-// stereo PCM in tenths of a second while the crossbar routes the tuner's sound.
+// or 2000 samples per line); the audio filter delivers the card's sound (what its
+// audio switch selects) as 16-bit stereo PCM in 20 ms periods while the crossbar routes
+// the tuner's sound.
 #pragma once
 
 #include "platform/media/graph_interfaces.h"
@@ -59,6 +60,8 @@ public:
     // second); the default reads the virtual card's state.
     explicit CVirtualSignal(std::function<TunedSignal()> tuned = {});
     TunedSignal Tuned();
+    // True when the signal follows the virtual card's state (no tuning was given).
+    bool ReadsCard() const { return m_readsCard; }
     void RouteVideo(long input);
     long VideoInput();
     void RouteAudio(long input);
@@ -75,6 +78,7 @@ public:
 private:
     std::mutex m_lock;
     std::function<TunedSignal()> m_tuned;
+    const bool m_readsCard;
     long m_videoInput = 1;
     long m_audioInput = 3;
     long m_standard = 0x1;  // AnalogVideo_NTSC_M

@@ -1,5 +1,6 @@
 #include "vcard/sound/station_sound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,11 +34,6 @@ CSoundProgram FmStationProgram(const CFMStation& station) {
 
 namespace {
 
-void Advance(double& phase, double hz, double rate) {
-    phase += 2 * std::numbers::pi * hz / rate;
-    if (phase > 2 * std::numbers::pi) phase -= 2 * std::numbers::pi;
-}
-
 void PutSample(uint8_t*& out, double value, uint16_t bits) {
     if (bits == 8) {
         *out++ = static_cast<uint8_t>(128 + std::lround(value * 100));
@@ -50,23 +46,41 @@ void PutSample(uint8_t*& out, double value, uint16_t bits) {
 
 }  // namespace
 
+double CToneSynth::Voice::Next(double wantHz, double rate, double fadeStep) {
+    if (hz != wantHz) {
+        level -= fadeStep;
+        if (level <= 0) {
+            level = 0;
+            hz = wantHz;
+            phase = 0;
+        }
+    } else if (hz > 0 && level < 1) {
+        level = std::min(1.0, level + fadeStep);
+    }
+    if (hz <= 0) return 0;
+    const double value = std::sin(phase) * level;
+    phase += 2 * std::numbers::pi * hz / rate;
+    if (phase > 2 * std::numbers::pi) phase -= 2 * std::numbers::pi;
+    return value;
+}
+
 size_t CToneSynth::Render(const CSoundProgram& program, uint8_t* out, size_t bytes) {
     const unsigned align = m_format.blockAlign;
     if (align == 0 || m_format.samplesPerSec == 0) return 0;
     const size_t frames = bytes / align;
     const double rate = m_format.samplesPerSec;
+    const double fadeStep = 1000.0 / (rate * kFadeMs);
     uint8_t* p = out;
     for (size_t i = 0; i < frames; ++i) {
-        const double left = program.m_leftHz > 0 ? std::sin(m_leftPhase) : 0.0;
-        const double right = program.m_rightHz > 0 ? std::sin(m_rightPhase) : 0.0;
+        const bool rightSounds = program.m_rightHz > 0 || m_right.hz > 0;
+        const double left = m_left.Next(program.m_leftHz, rate, fadeStep);
+        const double right = m_right.Next(program.m_rightHz, rate, fadeStep);
         if (m_format.channels == 1) {
-            PutSample(p, program.m_rightHz > 0 ? (left + right) / 2 : left, m_format.bitsPerSample);
+            PutSample(p, rightSounds ? (left + right) / 2 : left, m_format.bitsPerSample);
         } else {
             PutSample(p, left, m_format.bitsPerSample);
             PutSample(p, right, m_format.bitsPerSample);
         }
-        Advance(m_leftPhase, program.m_leftHz, rate);
-        Advance(m_rightPhase, program.m_rightHz, rate);
     }
     return frames * align;
 }

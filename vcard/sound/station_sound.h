@@ -31,17 +31,28 @@ struct CSoundProgram {
 CSoundProgram TvStationProgram(const CTVStation& station);
 CSoundProgram FmStationProgram(const CFMStation& station);
 
-// Fills PCM buffers with the program, keeping the phase from call to call.
+// Fills PCM buffers with the program, keeping the phase from call to call. A change of
+// program fades the old tone out and the new one in over a few milliseconds, as a
+// card's switch does, so muting or retuning never clicks.
 class CToneSynth {
 public:
+    static constexpr double kFadeMs = 5;
+
     explicit CToneSynth(const platform::audio::WaveFormat& format) : m_format(format) {}
     // Writes whole frames into out (at most bytes) and returns the bytes written.
     size_t Render(const CSoundProgram& program, uint8_t* out, size_t bytes);
 
 private:
+    struct Voice {
+        double hz = 0;  // the pitch sounding now; 0: silence
+        double phase = 0;
+        double level = 0;  // 0 to 1
+        // The next sample towards the wanted pitch: a different pitch first fades out.
+        double Next(double wantHz, double rate, double fadeStep);
+    };
     platform::audio::WaveFormat m_format;
-    double m_leftPhase = 0;
-    double m_rightPhase = 0;
+    Voice m_left;
+    Voice m_right;
 };
 
 }  // namespace zem::vcard

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "platform/audio/wave_in_queue.h"
-#include "vcard/model/broadcast_model.h"
+#include "vcard/sound/card_audio_out.h"
 #include "vcard/sound/station_sound.h"
-#include "vcard/state/card_state.h"
-#include "vcard/state/heard_now.h"
 
 namespace zem::vcard {
 
@@ -20,22 +18,14 @@ namespace {
 
 constexpr auto kTick = std::chrono::milliseconds(100);
 
-CSoundProgram ProgramOf(const CHeardNow& heard) {
-    if (heard.m_fm != nullptr) return FmStationProgram(*heard.m_fm);
-    if (heard.m_tv != nullptr) return TvStationProgram(*heard.m_tv);
-    return {};
-}
-
-// Paces the sound by the clock on its own thread; the card state is read every tick,
-// so retuning or rerouting is heard within a tenth of a second.
+// Paces the sound by the clock on its own thread; the card's output is asked every
+// tick, so retuning or rerouting is heard within a tenth of a second.
 class CVcardWaveInDevice : public CWaveInQueue {
 public:
     CVcardWaveInDevice(const WaveFormat& format, IWaveInSink& sink)
         : CWaveInQueue(sink),
           m_format(format),
           m_synth(format),
-          m_model(CBroadcastModel::Load()),
-          m_state(CCardState::Open()),
           m_chunk(format.avgBytesPerSec / 10 / format.blockAlign * format.blockAlign) {
         m_thread = std::thread([this] { Run(); });
     }
@@ -80,9 +70,7 @@ private:
             if (m_wake.wait_until(lock, next, [this] { return m_exit || !m_running; })) continue;
             next += kTick;
             lock.unlock();
-            CSoundProgram program;
-            if (m_state) program = ProgramOf(WhatIsHeard(m_state->Read(), m_model));
-            const size_t n = m_synth.Render(program, m_chunk.data(), m_chunk.size());
+            const size_t n = m_synth.Render(m_card.Current(), m_chunk.data(), m_chunk.size());
             Deliver(m_chunk.data(), n);
             lock.lock();
         }
@@ -90,8 +78,7 @@ private:
 
     WaveFormat m_format;
     CToneSynth m_synth;
-    CBroadcastModel m_model;
-    std::unique_ptr<CCardState> m_state;
+    CCardAudioOut m_card;
     std::vector<uint8_t> m_chunk;
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -124,6 +124,11 @@ CCardState::~CCardState() {
     close(m_fd);
 }
 
+uint32_t CCardState::ChangeCount() const {
+    Lock lock(*this);
+    return m_map->m_changeCount;
+}
+
 CCardSnapshot CCardState::Read() const {
     Lock lock(*this);
     Sanitize(*m_map);

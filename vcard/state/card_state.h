@@ -41,6 +41,8 @@ public:
     CCardState& operator=(const CCardState&) = delete;
 
     CCardSnapshot Read() const;
+    // The snapshot's change count alone: cheap enough to ask every few milliseconds.
+    uint32_t ChangeCount() const;
 
     void SetTuner(uint16_t divider, uint16_t bandWord, uint32_t tunedKHz);
     void SetCountry(const std::string& name);

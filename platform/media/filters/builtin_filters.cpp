@@ -1,5 +1,6 @@
 #include "platform/media/filters/builtin_filters.h"
 
+#include "platform/media/filters/audio_renderer.h"
 #include "platform/media/filters/maker_interfaces.h"
 #include "platform/media/filters/picture_copier.h"
 #include "platform/media/filters/video_input_pin.h"
@@ -291,14 +292,6 @@ public:
     }
 };
 
-// Plays nothing: sound of the virtual card is heard through the card's own mixer path.
-class CAudioRenderer final : public CBaseFilter {
-public:
-    CAudioRenderer() : CBaseFilter(CLSID_AudioRenderer) {
-        AddPin<CDiscardInputPin>("Audio Input pin", MEDIATYPE_Audio);
-    }
-};
-
 template <class Filter>
 HRESULT Make(IBaseFilter** filter) {
     ComPtr<IBaseFilter> created(new Filter());
@@ -311,7 +304,8 @@ HRESULT Make(IBaseFilter** filter) {
 void RegisterBuiltinFilters(CMediaSystem& system) {
     system.RegisterClass(CLSID_SmartTee, "Smart Tee", Make<CSmartTee>, true);
     system.RegisterClass(CLSID_VideoRenderer, "Video Renderer", Make<CVideoRenderer>, true);
-    system.RegisterClass(CLSID_AudioRenderer, "Audio Renderer", Make<CAudioRenderer>, true);
+    // Sound played by a program enters the speakers by the mixer's wave line.
+    RegisterAudioRenderer(system, DefaultAudioRendererDevices(mixer::MixerComponent::WaveOut));
     system.RegisterClass(CLSID_HoldVideo, "Velt Pause Video", Make<CHoldVideoFilter>, false);
     system.RegisterClass(CLSID_VeltRenderer, "Velt Video Renderer", Make<CVeltRenderer>, false);
 }

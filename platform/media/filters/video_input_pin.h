@@ -37,8 +37,8 @@ private:
     IVideoSampleSink& m_sink;
 };
 
-// Accepts any type and drops every sample (audio renderer without a device, VBI input
-// of the overlay renderer).
+// Accepts any sample of its major type and drops it (the VBI input of the overlay
+// renderer).
 class CDiscardInputPin final : public CBaseInputPin {
 public:
     CDiscardInputPin(CBaseFilter& filter, std::string name, GUID majortype)

@@ -346,9 +346,9 @@ TEST(VirtualCaptureAudio, TunerSoundIsTheStationsToneAndCutIsSilent) {
         rig.signal->RouteAudio(c.audioInput);
         ASSERT_EQ(rig.ConnectPin("Capture"), S_OK);
         ASSERT_EQ(rig.Control()->Run(), S_OK);
-        const auto chunks = rig.sink->Wait(3);
+        const auto chunks = rig.sink->Wait(15);  // 0.3 s
         rig.Control()->Stop();
-        ASSERT_GE(chunks.size(), 3u);
+        ASSERT_GE(chunks.size(), 15u);
         std::vector<int16_t> left;
         for (const auto& chunk : chunks) {
             ASSERT_EQ(chunk.size() % 4, 0u);
