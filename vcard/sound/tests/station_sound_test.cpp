@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <numbers>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "common/testing/temp_dir.h"
 #include "platform/audio/wave_in_queue.h"
 #include "vcard/model/broadcast_model.h"
+#include "vcard/sound/card_audio_out.h"
 #include "vcard/sound/tests/tone_detect.h"
 #include "vcard/sound/vcard_wave_in.h"
 #include "vcard/state/card_state.h"
@@ -42,6 +45,52 @@ TEST(StationSound, StereoCarriesTwoPitchesAndMonoMixesThem) {
     CToneSynth mono(MakePcmFormat(8000, 8, 1));
     mono.Render(CSoundProgram{}, silence.data(), silence.size());
     EXPECT_EQ(silence, std::vector<uint8_t>(100, 128));
+}
+
+TEST(StationSound, SwitchingTheProgramFadesInsteadOfJumping) {
+    constexpr uint32_t rate = 44100;
+    CToneSynth synth(MakePcmFormat(rate, 16, 1));
+    std::vector<int16_t> pcm;
+    auto render = [&](const CSoundProgram& program, size_t frames) {
+        const size_t at = pcm.size();
+        pcm.resize(at + frames);
+        synth.Render(program, reinterpret_cast<uint8_t*>(pcm.data() + at), frames * 2);
+    };
+    render({1000, 1000}, rate / 10 + 11);  // ends between zero crossings
+    const size_t toSilence = pcm.size();
+    render({}, rate / 50);
+    const size_t toOther = pcm.size();
+    render({500, 750}, rate / 50);
+    // The steepest step of the 1 kHz tone itself; a cut would jump by up to its amplitude.
+    const int tone = static_cast<int>(16000 * 2 * std::numbers::pi * 1000 / rate) + 1;
+    for (size_t i = rate / 100; i < pcm.size(); ++i)
+        ASSERT_LE(std::abs(pcm[i] - pcm[i - 1]), tone + 20) << "jump at sample " << i;
+    const size_t fade = static_cast<size_t>(rate * CToneSynth::kFadeMs / 1000) + 1;
+    EXPECT_EQ(pcm[toSilence + fade], 0);
+    EXPECT_EQ(pcm[toOther - 1], 0);
+    EXPECT_GT(testing::ToneLevel(pcm.data() + toOther + fade, toOther - toSilence - fade, 1, rate, 500), 0.05);
+}
+
+TEST(CardAudioOut, FollowsTheCardsAudioSwitchAtOnce) {
+    zem::testing::PrivateSuiteDirs dirs;
+    const CCountry& country = CBroadcastModel::BuiltIn().Countries().front();
+    ASSERT_FALSE(country.m_fm.empty());
+    const CSoundProgram fm = FmStationProgram(country.m_fm.front());
+    auto state = CCardState::Open();
+    ASSERT_TRUE(state);
+    state->SetCountry(country.m_name);
+    state->SetFM(country.m_fm.front().m_kHz);
+    CCardAudioOut out;
+    struct Case {
+        const char* what;
+        uint8_t source;
+        double leftHz;
+    };
+    for (const Case c : {Case{"FM", 1, fm.m_leftHz}, Case{"muted", 0, 0}, Case{"line", 2, 0},
+                         Case{"FM again", 1, fm.m_leftHz}}) {
+        state->SetSoundSource(c.source);
+        EXPECT_EQ(out.Current().m_leftHz, c.leftHz) << c.what;
+    }
 }
 
 struct CollectingSink : platform::audio::IWaveInSink {
