@@ -15,18 +15,9 @@ int main(int argc, char** argv) {
     if (session.ok() && zem::tv::DecideStart(platform::bus::Bus()) != zem::tv::StartDecision::Run) return 0;
 
     zem::tv::CTvApp tv(platform::bus::Bus(), zem::tv::JoinArguments(argc, argv));
-    // kill, Ctrl+C and the end of the session close the window as a close request does;
-    // one that comes during start-up waits until the frame is up.
-    bool started = false, closeAsked = false;
-    const platform::CTerminationSignals termination([&](int) {
-        if (started)
-            tv.Close();
-        else
-            closeAsked = true;
-    });
+    // kill, Ctrl+C and the end of the session close the window as a close request does.
+    const platform::CTerminationSignals termination([&tv](int) { tv.Close(); });
     if (!tv.InitInstance()) return 0;
-    started = true;
-    if (closeAsked) tv.Close();
     zem::tv::StartTestGrab(tv);
     return app.exec();
 }

@@ -1,5 +1,8 @@
 #include "tv/app/tv_app.h"
 
+#include <QApplication>
+#include <QDialog>
+
 #include "common/driver/velt_driver.h"
 #include "platform/mixer/mixer_backend.h"
 #include "tv/app/command_line.h"
@@ -15,6 +18,9 @@ CTvApp::CTvApp(platform::bus::IMessageBus& bus, std::string commandLine)
       m_pMixers(platform::mixer::MakeMixerSystem()) {
     // The card's capture devices: the virtual card is the default card.
     vcard::RegisterVirtualCard(m_media);
+    m_closeRetry.setSingleShot(true);
+    m_closeRetry.setInterval(50);
+    QObject::connect(&m_closeRetry, &QTimer::timeout, [this] { Close(); });
 }
 
 CTvApp::~CTvApp() {
@@ -34,11 +40,23 @@ bool CTvApp::InitInstance() {
     m_pFrame->Show();
     m_pFrame->StartChannels();
     m_pFrame->CarryOut(ParseCommandLine(m_strCommandLine));
+    m_bStarted = true;
     return true;
 }
 
 void CTvApp::Close() {
-    if (m_pWindow) m_pWindow->CloseWindow();
+    // Nobody is there to answer: a box or dialog is dismissed as by Escape, and the
+    // window closes once start-up is over and no modal loop is left on the stack.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    } else if (m_bStarted && m_pWindow) {
+        m_pWindow->CloseWindow();
+        return;
+    }
+    m_closeRetry.start();
 }
 
 }  // namespace zem::tv

@@ -3,6 +3,7 @@
 // carries out the command line. The caller has already decided that this process runs.
 #pragma once
 
+#include <QTimer>
 #include <memory>
 #include <string>
 
@@ -28,7 +29,8 @@ public:
     bool InitInstance();
 
     CTVFrame* Frame() { return m_pFrame.get(); }
-    // Ends the program as a close request by message does (a signal, the session ends).
+    // Ends the program as a close request by message does (a signal, the session
+    // ends), also while start-up or a dialog is still waiting for the user.
     void Close();
 
 private:
@@ -42,6 +44,8 @@ private:
     std::unique_ptr<CQtFrameShell> m_pShell;
     std::unique_ptr<CQtPasswordPrompt> m_pPassword;
     std::unique_ptr<CTVFrame> m_pFrame;
+    bool m_bStarted = false;
+    QTimer m_closeRetry;  // Close tries again until nothing modal is left
 };
 
 }  // namespace zem::tv

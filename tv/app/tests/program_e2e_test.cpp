@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "common/ids/ids.h"
 #include "common/settings/settings.h"
@@ -92,23 +93,32 @@ TEST(TvProgramEndToEnd, ShowsTheTunedStationAndSavesItsKeysOnClose) {
 
 TEST(TvProgramEndToEnd, ATerminationSignalEndsItAsACloseDoes) {
     platform::bus::CDBusMessageBus& bus = BusTestEnvironment::bus();
-    zem::testing::PrivateSuiteDirs dirs;
-    ASSERT_TRUE(testing::InstallSuite());
-    WriteInt("MAINFRM_INFO", "VideoBuffer", 2);
-    WriteInt("TVInfo", "ChAir", 4);
-    WriteString("TVInfo", "TVSystem", "PALBG");
-    ASSERT_EQ(ReadInt("MAINFRM_INFO", "MainFrmPos_right", -1), -1) << "written only at the end";
+    const struct {
+        const char* name;
+        bool firstRun;  // the first-run scan offer waits for an answer
+    } cases[] = {{"running", false}, {"first-run scan offer up", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zem::testing::PrivateSuiteDirs dirs;
+        ASSERT_TRUE(testing::InstallSuite());
+        WriteInt("MAINFRM_INFO", "VideoBuffer", 2);
+        WriteInt("TVInfo", "ChAir", 4);
+        WriteString("TVInfo", "TVSystem", "PALBG");
+        WriteString("TVInfo", "IsAutoScan", c.firstRun ? "1" : "0");
+        ASSERT_EQ(ReadInt("MAINFRM_INFO", "MainFrmPos_right", -1), -1) << "written only at the end";
 
-    zem::testing::ChildProcess tv({std::string(std::getenv("ZEM_BIN_DIR")) + "/Zemtuvo"});
-    ASSERT_TRUE(tv.Started());
-    ASSERT_TRUE(WaitFor(
-        [&] { return bus.FindWindowA(nullptr, ids::kTvProgram.title) != platform::bus::kNoWindow; }, kWait));
-    ::kill(tv.pid(), SIGTERM);
-    ASSERT_TRUE(WaitFor([&] { return !tv.Running(); }, kWait));
-    EXPECT_EQ(tv.ExitCode(), 0);
-    EXPECT_EQ(ReadInt("MAINFRM_INFO", "MainFrmPos_right", 0), 397);
-    EXPECT_EQ(ReadInt("MAINFRM_INFO", "BUFFER_WIDTH", 0), 352);
-    EXPECT_EQ(ReadInt("TVInfo", "ChAir", 0), 4) << "the tuner object saved its keys";
+        zem::testing::ChildProcess tv({std::string(std::getenv("ZEM_BIN_DIR")) + "/Zemtuvo"});
+        ASSERT_TRUE(tv.Started());
+        ASSERT_TRUE(WaitFor(
+            [&] { return bus.FindWindowA(nullptr, ids::kTvProgram.title) != platform::bus::kNoWindow; }, kWait));
+        if (c.firstRun) std::this_thread::sleep_for(1s);  // the offer is up
+        ::kill(tv.pid(), SIGTERM);
+        ASSERT_TRUE(WaitFor([&] { return !tv.Running(); }, kWait));
+        EXPECT_EQ(tv.ExitCode(), 0);
+        EXPECT_EQ(ReadInt("MAINFRM_INFO", "MainFrmPos_right", 0), 397);
+        EXPECT_EQ(ReadInt("MAINFRM_INFO", "BUFFER_WIDTH", 0), 352);
+        EXPECT_EQ(ReadInt("TVInfo", "ChAir", 0), 4) << "the tuner object saved its keys";
+    }
 }
 
 }  // namespace
