@@ -24,13 +24,16 @@ $(BUILD)/build.ninja:
 build: bootstrap $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-install: build
+# Builds only what is installed (the programs, libraries and data, no tests), then installs.
+install: bootstrap $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target zem_installed
 	cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
 
-# Builds, installs under PREFIX, writes the installer's settings on first run
+# Builds, installs under PREFIX, writes the installer's settings on first run (later
+# runs only seed what is missing in the user's data folder, keeping every change)
 # and starts the TV program with the virtual card.
 run: install
-	@[ -f "$(CONFIG)/Zemtuvo.ini" ] || "$(PREFIX)/bin/zemtuvo-setup"
+	@"$(PREFIX)/bin/zemtuvo-setup" $$([ -f "$(CONFIG)/Zemtuvo.ini" ] && echo --data-only) >/dev/null
 	@"$(PREFIX)/bin/regsvr" /s "$(PREFIX)/lib/zemtuvo/Kivline.so"
 	@scripts/run-with-bus.sh "$(PREFIX)/bin/Zemtuvo"
 

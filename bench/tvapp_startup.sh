@@ -9,7 +9,7 @@ runs=${2:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-export ZEMTUVO_CONFIG_DIR=$work/config ZEMTUVO_RUNTIME_DIR=$work/runtime
+export ZEMTUVO_CONFIG_DIR=$work/config ZEMTUVO_RUNTIME_DIR=$work/runtime ZEMTUVO_DATA_DIR=$work/data
 mkdir -p "$ZEMTUVO_CONFIG_DIR" "$ZEMTUVO_RUNTIME_DIR"
 "$build/bin/zemtuvo-setup" --country 'West Europe(PALBG)' >/dev/null
 sed -i 's/^\[TVInfo\]$/[TVInfo]\nIsAutoScan=0\nChAir=4\nTVSystem=PALBG/' "$ZEMTUVO_CONFIG_DIR/Zemtuvo.ini"

@@ -52,15 +52,17 @@ private:
     std::optional<std::string> m_old;
 };
 
-// A private settings folder (ZEMTUVO_CONFIG_DIR) and runtime folder
-// (ZEMTUVO_RUNTIME_DIR) under one temporary folder.
+// A private settings folder (ZEMTUVO_CONFIG_DIR), runtime folder
+// (ZEMTUVO_RUNTIME_DIR) and user data folder (ZEMTUVO_DATA_DIR, created when first
+// used) under one temporary folder.
 class PrivateSuiteDirs {
 public:
     PrivateSuiteDirs()
         : m_config((m_root.path() / "config").string()),
           m_runtime((m_root.path() / "runtime").string()),
           m_configEnv("ZEMTUVO_CONFIG_DIR", m_config),
-          m_runtimeEnv("ZEMTUVO_RUNTIME_DIR", m_runtime) {
+          m_runtimeEnv("ZEMTUVO_RUNTIME_DIR", m_runtime),
+          m_dataEnv("ZEMTUVO_DATA_DIR", (m_root.path() / "data").string()) {
         std::filesystem::create_directories(m_config);
         std::filesystem::create_directories(m_runtime);
     }
@@ -74,6 +76,7 @@ private:
     std::string m_runtime;
     ScopedEnv m_configEnv;
     ScopedEnv m_runtimeEnv;
+    ScopedEnv m_dataEnv;
 };
 
 }  // namespace zem::testing

@@ -39,7 +39,11 @@ public:
         U16(static_cast<uint16_t>(name.size()));
         m_out.insert(m_out.end(), name.begin(), name.end());
     }
-    void Bytes(std::initializer_list<uint8_t> bytes) { m_out.insert(m_out.end(), bytes); }
+    // One byte at a time: GCC 12's optimiser reports a false stringop-overflow for a
+    // range insert into the still empty vector.
+    void Bytes(std::initializer_list<uint8_t> bytes) {
+        for (uint8_t b : bytes) m_out.push_back(b);
+    }
     void Data(const std::vector<uint8_t>& data) { m_out.insert(m_out.end(), data.begin(), data.end()); }
     void PutU32At(size_t pos, uint32_t v) {
         for (int i = 0; i < 4; ++i) m_out[pos + i] = static_cast<uint8_t>(v >> (8 * i));

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "common/cli/help.h"
 #include "common/ids/ids.h"
 #include "platform/audio/alsa_wave_in.h"
 #include "platform/audio/sound_backend.h"
@@ -21,6 +22,15 @@ namespace {
 
 constexpr const char* kWindowClass = "AUDORA";
 
+constexpr const char* kUsage =
+    "Usage: Audora [/r<seconds>] [/q<quality>] [/p]\n"
+    "The sound recorder: records the card's sound into WAV files and plays them.\n"
+    "  /r<n>     record n seconds at once, then stop\n"
+    "  /q<n>     quality: 1 CD, 2 radio, 3 telephone\n"
+    "  /p        play the last recording\n"
+    "  --help    show this text\n"
+    "The sound's input and output: ZEMTUVO_AUDIO_IN and ZEMTUVO_AUDIO (see the README).\n";
+
 std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -31,6 +41,7 @@ std::tm LocalNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (zem::cli::PrintHelpIfAsked(argc, argv, kUsage)) return 0;
     QApplication app(argc, argv);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

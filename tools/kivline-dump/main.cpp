@@ -1,19 +1,23 @@
 // kivline-dump: reads raw VBI fields stored back to back and prints what the slicer
 // finds: sliced packets and VPS (mode 1), teletext pages (mode 2) or the programme
 // guide, which it also writes as an EPG data file (mode 3).
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/cli/help.h"
 #include "slicer/core/epg_collector.h"
 #include "slicer/core/page_decoder.h"
 #include "slicer/core/vbi_slicer.h"
+#include "tools/common/regular_file.h"
 
 namespace {
 
@@ -23,7 +27,12 @@ constexpr const char* kUsage =
     "  --mode 2       completed teletext pages (magazine 8 shown as 8)\n"
     "  --mode 3       programme guide; --epg-out names the EPG data file to write\n"
     "  --field-size   bytes per field, default 23040\n"
-    "  --today        the date that decides which stored programmes are past\n";
+    "  --today        the date that decides which stored programmes are past\n"
+    "  --help         show this text\n";
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 struct Options {
     int mode = 1;
@@ -45,7 +54,9 @@ bool ParseDate(const char* text, slicer::CivilDate& date) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
     if (std::sscanf(text, "%d-%d-%d%c", &y, &m, &d, &tail) != 3) return false;
-    if (y < 2000 || y > 2255 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
+                                          std::chrono::day{static_cast<unsigned>(d)}};
+    if (y < 2000 || y > 2255 || m < 1 || d < 1 || !ymd.ok()) return false;
     date = slicer::CivilDate{y, static_cast<unsigned>(m), static_cast<unsigned>(d)};
     return true;
 }
@@ -161,18 +172,23 @@ void PrintGuide(const slicer::CEpgTable& table) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (zem::cli::PrintHelpIfAsked(argc, argv, kUsage)) return 0;
     Options options;
     std::string error;
     if (!ParseArguments(argc, argv, options, error)) {
         std::fprintf(stderr, "kivline-dump: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
-    std::ifstream in(options.input, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kivline-dump: cannot open %s: %s\n", options.input.c_str(),
-                     std::strerror(errno));
+    // Both are checked before anything is read, so a refused input leaves the guide as it was.
+    if (!options.epgOut.empty()) error = zem::tools::RefuseNonRegularOutput(options.epgOut);
+    const int fd = error.empty() ? zem::tools::OpenRegularFile(options.input, error) : -1;
+    std::FILE* in = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (in == nullptr) {
+        if (fd >= 0) close(fd);
+        std::fprintf(stderr, "kivline-dump: cannot read %s\n", error.c_str());
         return 1;
     }
+    const std::unique_ptr<std::FILE, FileCloser> closeIn(in);
     const slicer::CivilDate today = options.haveToday ? options.today : LocalToday();
 
     auto slicer = std::make_unique<slicer::CVbiSlicer>();
@@ -189,7 +205,8 @@ int main(int argc, char** argv) {
 
     std::vector<std::uint8_t> field(options.fieldSize);
     long index = 0;
-    while (in.read(reinterpret_cast<char*>(field.data()), static_cast<std::streamsize>(field.size()))) {
+    std::size_t got = 0;
+    while ((got = std::fread(field.data(), 1, field.size(), in)) == field.size()) {
         slicer->SliceField(field.data(), field.size());
         if (options.mode == 1)
             PrintSlots(index, *slicer);
@@ -199,10 +216,12 @@ int main(int argc, char** argv) {
             guide->CollectEpg(slicer->Lines(), today, nullptr, nullptr);
         ++index;
     }
-    if (in.gcount() != 0) {
-        std::fprintf(stderr, "kivline-dump: ignoring %ld trailing bytes (less than one field)\n",
-                     static_cast<long>(in.gcount()));
+    if (std::ferror(in)) {
+        std::fprintf(stderr, "kivline-dump: cannot read %s: %s\n", options.input.c_str(), std::strerror(errno));
+        return 1;
     }
+    if (got != 0)
+        std::fprintf(stderr, "kivline-dump: ignoring %zu trailing bytes (less than one field)\n", got);
     if (options.mode == 3) {
         guide->PrepareSave();
         if (!guide->Table().Save(options.epgOut)) {

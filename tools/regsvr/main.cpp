@@ -5,11 +5,23 @@
 
 #include <dlfcn.h>
 #include <strings.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "common/cli/help.h"
+#include "tools/common/regular_file.h"
+
 namespace {
+
+constexpr const char* kUsage =
+    "usage: regsvr [/u] [/s] <library>\n"
+    "Registers a component library (calls its DllRegisterServer).\n"
+    "  /u       unregister instead (DllUnregisterServer)\n"
+    "  /s       silent: no messages\n"
+    "  --help   show this text\n"
+    "A name without a slash means the file in the current folder.\n";
 
 // Options are one letter after "/" or "-"; anything longer is a path.
 bool LooksLikeOption(const char* arg) {
@@ -23,6 +35,7 @@ bool IsOption(const char* arg, const char* letter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (zem::cli::PrintHelpIfAsked(argc, argv, kUsage)) return 0;
     bool unregister = false;
     bool silent = false;
     const char* library = nullptr;
@@ -39,13 +52,21 @@ int main(int argc, char** argv) {
         }
     }
     if (library == nullptr) {
-        std::fprintf(stderr, "usage: regsvr [/u] [/s] <library>\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     // A bare name means the file in the current folder, not a library search.
     std::string path = std::strchr(library, '/') != nullptr ? library : std::string("./") + library;
     const char* function = unregister ? "DllUnregisterServer" : "DllRegisterServer";
 
+    // Loading a FIFO or a device would wait for ever or read garbage.
+    std::string error;
+    if (const int fd = zem::tools::OpenRegularFile(path, error); fd >= 0) {
+        close(fd);
+    } else {
+        if (!silent) std::fprintf(stderr, "regsvr: cannot load %s\n", error.c_str());
+        return 3;
+    }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         if (!silent) std::fprintf(stderr, "regsvr: cannot load %s: %s\n", library, dlerror());

@@ -1,11 +1,16 @@
 // vbi-gen: writes the virtual card's raw VBI fields for a station to a file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tools/common/regular_file.h"
 #include "tools/vbi-gen/vbi_gen_options.h"
 #include "vcard/model/broadcast_model.h"
 #include "vcard/vbi/model_station.h"
@@ -35,7 +40,22 @@ const vcard::CTVStation* FindStation(const vcard::CBroadcastModel& model, const 
     return nullptr;
 }
 
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 int Run(const tools::VbiGenOptions& o) {
+    if (const std::string refused = tools::RefuseNonRegularOutput(o.m_output); !refused.empty()) {
+        std::fprintf(stderr, "vbi-gen: cannot write %s\n", refused.c_str());
+        return 1;
+    }
     const vcard::VbiDateTime start = o.m_time.value_or(Now());
     vcard::VbiStation station;
     if (o.m_name) {
@@ -59,30 +79,25 @@ int Run(const tools::VbiGenOptions& o) {
         std::fprintf(stderr, "vbi-gen: %s\n", error.c_str());
         return 1;
     }
-    const std::filesystem::path target(o.m_output);
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        std::vector<uint8_t> field(gen.FieldBytes());
-        for (uint64_t n = 0; out && n < o.m_fields; ++n) {
-            gen.RenderField(n, field.data(), field.size());
-            out.write(reinterpret_cast<const char*>(field.data()),
-                      static_cast<std::streamsize>(field.size()));
-        }
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            std::fprintf(stderr, "vbi-gen: cannot write %s\n", temp.c_str());
-            return 1;
-        }
+    const std::string& target = o.m_output;
+    // A fresh temporary name (O_EXCL): nothing planted beside the output is opened.
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        std::fprintf(stderr, "vbi-gen: cannot create a file beside %s: %s\n", target.c_str(), std::strerror(errno));
+        return 1;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        std::fprintf(stderr, "vbi-gen: cannot create %s\n", target.c_str());
+    std::vector<uint8_t> field(gen.FieldBytes());
+    bool ok = true;
+    for (uint64_t n = 0; ok && n < o.m_fields; ++n) {
+        gen.RenderField(n, field.data(), field.size());
+        ok = WriteAll(fd, field.data(), field.size());
+    }
+    ok = fchmod(fd, 0644) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::fprintf(stderr, "vbi-gen: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
+        std::remove(temp.c_str());
         return 1;
     }
     std::printf("%llu fields of %zu bytes for \"%s\" written to %s\n",

@@ -1,6 +1,7 @@
 #include "tools/vbi-gen/vbi_gen_options.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -11,7 +12,8 @@ const char* const kVbiGenUsage =
     "               [--layout 27|35] [--fields N | --seconds S] [--time \"YYYY-MM-DD HH:MM\"]\n"
     "               [--noise SIGMA] [--gain G] [--offset O] [--seed N] [--lines 1-15]\n"
     "Writes raw VBI fields (23040 bytes each for layout 27, 36000 for layout 35, 50 per second)\n"
-    "carrying teletext, the Nextview guide on page 1DF and VPS for the station.\n";
+    "carrying teletext, the Nextview guide on page 1DF and VPS for the station.\n"
+    "  --help    show this text\n";
 
 namespace {
 
@@ -33,8 +35,12 @@ std::optional<vcard::VbiDateTime> ParseTime(const std::string& s) {
     if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d%c", &t.m_year, &t.m_month, &t.m_day, &t.m_hour,
                     &t.m_minute, &tail) != 5)
         return std::nullopt;
-    if (t.m_year < 1900 || t.m_year > 2999 || t.m_month < 1 || t.m_month > 12 || t.m_day < 1 ||
-        t.m_day > 31 || t.m_hour > 23 || t.m_minute > 59 || t.m_hour < 0 || t.m_minute < 0)
+    if (t.m_month < 1 || t.m_day < 1) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{t.m_year},
+                                           std::chrono::month{static_cast<unsigned>(t.m_month)},
+                                           std::chrono::day{static_cast<unsigned>(t.m_day)}};
+    if (t.m_year < 1900 || t.m_year > 2999 || !date.ok() || t.m_hour > 23 || t.m_minute > 59 || t.m_hour < 0 ||
+        t.m_minute < 0)
         return std::nullopt;
     return t;
 }

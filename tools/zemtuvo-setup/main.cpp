@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/settings/settings.h"
 #include "platform/paths/paths.h"
 #include "tools/zemtuvo-setup/setup.h"
+#include "tools/zemtuvo-setup/user_data.h"
 
 namespace fs = std::filesystem;
 
@@ -20,13 +22,31 @@ fs::path ProgramDir(const char* argv0) {
     return exe.parent_path();
 }
 
+std::string Canonical(const std::string& path) {
+    std::error_code ec;
+    return fs::weakly_canonical(fs::absolute(path, ec), ec).string();
+}
+
+// The application directory chosen before, unless it was the shipped tree (used
+// read-only while the user's folder could not be written): else the user's folder.
+std::string DefaultAppDir(const std::string& shippedDir) {
+    const std::string stored =
+        platform::paths::ToHost(zem::ReadString("APPLICATION_INFO", "PATH_NAME", ""));
+    if (!stored.empty() && Canonical(stored) != shippedDir) return stored;
+    return zem::setup::UserDataDir();
+}
+
+bool HasFreqTable(const std::string& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(dir) / "FREQ.tbl", ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     zem::setup::Options options;
     const fs::path programDir = ProgramDir(argv[0]);
     options.programDir = programDir.string();
-    options.appDir = (programDir.parent_path() / "share" / "zemtuvo").string();
 
     const std::string error =
         zem::setup::ParseArguments(std::vector<std::string>(argv + 1, argv + argc), options);
@@ -38,14 +58,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zemtuvo-setup: %s\n%s", error.c_str(), zem::setup::Usage().c_str());
         return 2;
     }
-    std::error_code ec;
-    options.appDir = fs::weakly_canonical(fs::absolute(options.appDir, ec), ec).string();
+    // The installed tree's read-only data; the build tree links "shipped" to itself.
+    const std::string shippedDir = Canonical((programDir.parent_path() / "share/zemtuvo/shipped").string());
+    options.appDir = Canonical(options.appDir.empty() ? DefaultAppDir(shippedDir) : options.appDir);
+    options.localeCountry = zem::setup::CountryFromEnvironment();
 
-    const std::string freqTable = platform::paths::ToHost(options.appDir + "/FREQ.tbl");
-    if (!fs::is_regular_file(freqTable, ec))
+    if (options.appDir != shippedDir) {
+        const std::string problem = zem::setup::SeedUserData(shippedDir, options.appDir);
+        if (!problem.empty()) std::fprintf(stderr, "zemtuvo-setup: warning: %s\n", problem.c_str());
+        if (!HasFreqTable(options.appDir) && HasFreqTable(shippedDir)) {
+            std::fprintf(stderr,
+                         "zemtuvo-setup: the programs use the shipped defaults in %s, read-only, until %s "
+                         "can be written; run zemtuvo-setup again then\n",
+                         shippedDir.c_str(), options.appDir.c_str());
+            options.appDir = shippedDir;
+        }
+    }
+    if (!HasFreqTable(options.appDir))
         std::fprintf(stderr,
                      "zemtuvo-setup: warning: %s holds no FREQ.tbl; the TV program cannot tune without it\n",
                      options.appDir.c_str());
+    if (const std::string bad = zem::setup::CheckStoredValues(options); !bad.empty()) {
+        std::fprintf(stderr, "zemtuvo-setup: %s; nothing written\n", bad.c_str());
+        return 1;
+    }
 
     if (options.country && zem::setup::StandardOfCountry(*options.country).empty())
         std::fprintf(stderr,
@@ -53,7 +89,9 @@ int main(int argc, char** argv) {
                      "[TVInfo] TVSystem is left as it is\n",
                      options.country->c_str());
 
-    if (!zem::setup::WriteInstallerKeys(options)) {
+    const bool written =
+        options.dataOnly ? zem::setup::WriteAppDirKeys(options) : zem::setup::WriteInstallerKeys(options);
+    if (!written) {
         std::fprintf(stderr, "zemtuvo-setup: cannot write %s/Zemtuvo.ini\n",
                      platform::paths::SettingsDir().c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "tools/zemtuvo-setup/setup.h"
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 #include "common/settings/settings.h"
@@ -13,11 +14,45 @@ constexpr std::array<std::string_view, 4> kDecoders = {"MSP3410D", "MSP3415D", "
 constexpr std::array<std::string_view, 9> kStandards = {"NTSC",  "NTSCJ", "PALM",    "PALBG", "PALI",
                                                         "PALDK", "PALN",  "SECAMDK", "SECAM"};
 
-// The country the keys are written for: the one given, else the stored one, else the default.
+// The country the keys are written for: the one given, else the stored one, else
+// the locale's, else the default.
 std::string EffectiveCountry(const Options& o) {
     if (o.country) return *o.country;
     std::string stored = ReadString("TVInfo", "CountryName", "");
-    return stored.empty() ? kDefaultCountry : stored;
+    if (!stored.empty()) return stored;
+    return o.localeCountry.empty() ? kDefaultCountry : o.localeCountry;
+}
+
+struct RegionCountry {
+    std::string_view regions;  // ISO 3166 codes separated by blanks
+    std::string_view country;  // a country block of the shipped frequency table
+};
+
+constexpr std::array<RegionCountry, 11> kRegionCountries = {{
+    {"DE AT CH LI NL BE LU IT SM VA ES AD PT DK SE NO FI IS GR CY MT SI HR BA RS ME MK AL TR IL",
+     "West Europe(PALBG)"},
+    {"GB IE", "UK/Ireland(PALI)"},
+    {"US CA MX PR", "USA(NTSC)"},
+    {"JP", "Japan(NTSCJ)"},
+    {"TW", "Taiwan(NTSC)"},
+    {"CN", "China(PALDK)"},
+    // The OIRT countries: channels of the eastern plan, SECAM and PAL D/K.
+    {"RU BY UA MD KZ UZ KG TJ TM AM AZ GE EE LV LT PL CZ SK HU RO BG", "Russia(SECAMDK)"},
+    {"FR MC", "France(SECAM)"},
+    {"AU", "Australia(PALBG)"},
+    {"BR", "Brazil(PALM)"},
+    {"AR UY PY", "Argentina(PALN)"},
+}};
+
+// The settings readers' buffers: paths 260 characters, the country 255, with the terminator.
+constexpr size_t kMaxPath = 259;
+constexpr size_t kMaxCountry = 254;
+
+std::string CheckValue(const char* what, const std::string& value, size_t maxLength) {
+    if (value.find_first_of("\r\n") != std::string::npos) return std::string(what) + " may not hold a line break";
+    if (value.size() > maxLength)
+        return std::string(what) + " is longer than " + std::to_string(maxLength) + " characters";
+    return {};
 }
 
 }  // namespace
@@ -25,13 +60,19 @@ std::string EffectiveCountry(const Options& o) {
 std::string Usage() {
     return "Usage: zemtuvo-setup [options]\n"
            "Writes the installed suite's keys into Zemtuvo.ini in the settings directory.\n"
-           "  --country NAME   TV country of the frequency table (default \"Taiwan(NTSC)\";\n"
-           "                   without it a country already chosen is kept); the TV standard\n"
-           "                   in its closing parenthesis, e.g. PALBG, is written with it\n"
+           "  --country NAME   TV country of the frequency table, e.g. \"UK/Ireland(PALI)\"\n"
+           "                   (freqtbl lists them); without it a country already chosen is\n"
+           "                   kept, else the locale's region decides (LC_ALL, LC_MESSAGES,\n"
+           "                   LANG), else \"West Europe(PALBG)\"; the TV standard in its\n"
+           "                   closing parenthesis, e.g. PALBG, is written with it\n"
            "  --model studio|basic   model variant (default studio)\n"
            "  --decoder MSP3410D|MSP3415D|TDA9840|TDA9873|none\n"
            "                   TV-sound decoder of the card (default TDA9873)\n"
-           "  --appdir DIR     application directory (default <program dir>/../share/zemtuvo)\n"
+           "  --appdir DIR     application directory: the channel table, groups, guide and\n"
+           "                   schedule (default the user's data folder, $ZEMTUVO_DATA_DIR,\n"
+           "                   else $XDG_DATA_HOME/zemtuvo); missing files are copied from\n"
+           "                   the installed defaults, existing ones are kept\n"
+           "  --data-only      only prepare the application directory and write its keys\n"
            "  --help           show this text\n";
 }
 
@@ -39,15 +80,21 @@ std::string ParseArguments(const std::vector<std::string>& args, Options& option
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") return "help";
+        if (a == "--data-only") {
+            options.dataOnly = true;
+            continue;
+        }
         const bool takesValue = a == "--country" || a == "--model" || a == "--appdir" || a == "--decoder";
         if (!takesValue) return "unknown option: " + a;
         if (i + 1 >= args.size()) return a + " needs a value";
         const std::string& v = args[++i];
         if (a == "--country") {
             if (v.empty()) return "--country needs a name";
+            if (std::string bad = CheckValue("--country", v, kMaxCountry); !bad.empty()) return bad;
             options.country = v;
         } else if (a == "--appdir") {
             if (v.empty()) return "--appdir needs a folder";
+            if (std::string bad = CheckValue("--appdir", v, kMaxPath); !bad.empty()) return bad;
             options.appDir = v;
         } else if (a == "--model") {
             if (v == "studio")
@@ -76,10 +123,45 @@ std::string StandardOfCountry(std::string_view country) {
     return {};
 }
 
-bool WriteInstallerKeys(const Options& o) {
-    const std::string& bin = o.programDir;
+std::string CountryForLocale(std::string_view locale) {
+    // language[_REGION][.codeset][@modifier]
+    const size_t underscore = locale.find('_');
+    if (underscore == std::string_view::npos) return {};
+    std::string_view region = locale.substr(underscore + 1);
+    region = region.substr(0, region.find_first_of(".@"));
+    if (region.size() != 2) return {};
+    for (const RegionCountry& rc : kRegionCountries)
+        for (size_t at = rc.regions.find(region); at != std::string_view::npos; at = rc.regions.find(region, at + 1))
+            if (at % 3 == 0) return std::string(rc.country);
+    return {};
+}
+
+std::string CountryFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        if (std::string country = CountryForLocale(value); !country.empty()) return country;
+    }
+    return {};
+}
+
+std::string CheckStoredValues(const Options& o) {
+    if (std::string bad = CheckValue("the application directory", o.appDir, kMaxPath); !bad.empty()) return bad;
+    // The longest program path the installer stores.
+    if (std::string bad = CheckValue("the program folder", o.programDir + "/Zemtuvo", kMaxPath); !bad.empty())
+        return bad;
+    return o.country ? CheckValue("--country", *o.country, kMaxCountry) : std::string();
+}
+
+bool WriteAppDirKeys(const Options& o) {
     bool ok = WriteString("APPLICATION_INFO", "PATH_NAME", o.appDir);
     ok &= WriteString("APPLICATION_INFO", "PATH", o.appDir);
+    return ok;
+}
+
+bool WriteInstallerKeys(const Options& o) {
+    const std::string& bin = o.programDir;
+    bool ok = WriteAppDirKeys(o);
     ok &= WriteInt("PRODUCTINFO", "TunerStyle", o.tunerStyle);
     ok &= WriteInt("PRODUCTINFO", "Remote", 1);
     ok &= WriteInt("PRODUCTINFO", "SoundType", o.soundType);

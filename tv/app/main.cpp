@@ -2,6 +2,7 @@
 // that already runs, and otherwise brings up its main frame.
 #include <QApplication>
 
+#include "common/cli/help.h"
 #include "platform/bus/dbus_bus.h"
 #include "platform/signals/termination_signals.h"
 #include "tv/app/command_line.h"
@@ -9,7 +10,22 @@
 #include "tv/app/test_grab.h"
 #include "tv/app/tv_app.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: Zemtuvo [/R | /FM [/R] | /VCR]\n"
+    "The TV program. Without a switch it starts in TV viewing.\n"
+    "  /R        scheduled recording in VCR mode\n"
+    "  /FM       FM radio on the scheduler's station ([Scheduler] FMStation)\n"
+    "  /FM /R    FM radio, then an FM recording through the sound recorder\n"
+    "  /VCR      VCR mode\n"
+    "  --help    show this text\n"
+    "Settings: Zemtuvo.ini in $ZEMTUVO_CONFIG_DIR, else $XDG_CONFIG_HOME/zemtuvo.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (zem::cli::PrintHelpIfAsked(argc, argv, kUsage)) return 0;
     QApplication app(argc, argv);
     platform::bus::ScopedSessionBus session;
     if (session.ok() && zem::tv::DecideStart(platform::bus::Bus()) != zem::tv::StartDecision::Run) return 0;

@@ -21,9 +21,11 @@ struct ToolRun {
     std::string output;
 };
 
-ToolRun RunSetup(const std::string& args) {
+// No locale region unless a test names one.
+ToolRun RunSetup(const std::string& args, const std::string& env = "LC_ALL= LC_MESSAGES= LANG=",
+                 const std::string& prefix = "") {
     ToolRun run;
-    const std::string command = std::string("'") + ZEM_SETUP_EXE + "' " + args + " 2>&1";
+    const std::string command = prefix + "env " + env + " '" + ZEM_SETUP_EXE + "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char chunk[512];
@@ -45,8 +47,16 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    static std::string Bytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     zem::testing::PrivateSuiteDirs m_dirs;
     fs::path m_appDir = m_dirs.root() / "share" / "zemtuvo";
+    const fs::path m_shipped =
+        fs::weakly_canonical(fs::path(ZEM_SETUP_EXE).parent_path().parent_path() / "share" / "zemtuvo");
+    const fs::path m_data = m_dirs.root() / "data";  // ZEMTUVO_DATA_DIR
 };
 
 TEST_F(SetupTool, WritesTheInstallerKeysAndKeepsTheUsersOwn) {
@@ -91,7 +101,8 @@ TEST_F(SetupTool, OptionsChooseModelDecoderAndCountry) {
     const ToolRun run = RunSetup("--country 'Japan(NTSC)' --model basic --decoder msp3410d --appdir '" +
                                  empty.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("holds no FREQ.tbl"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
+    EXPECT_EQ(Bytes(empty / "FREQ.tbl"), Bytes(m_shipped / "FREQ.tbl")) << "the chosen folder is seeded";
     EXPECT_EQ(zem::ReadString("TVInfo", "CountryName", ""), "Japan(NTSC)");
     EXPECT_EQ(zem::ReadInt("PRODUCTINFO", "TunerStyle", -7), 0);
     EXPECT_EQ(zem::ReadInt("HW_INFO", "MSP3410DFound", -7), 1);
@@ -103,13 +114,110 @@ TEST_F(SetupTool, OptionsChooseModelDecoderAndCountry) {
     EXPECT_EQ(zem::ReadString("TVInfo", "CountryName", ""), "Japan(NTSC)");
 }
 
-TEST_F(SetupTool, DefaultsFindTheShareFolderBesideThePrograms) {
-    const ToolRun run = RunSetup("");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const fs::path expected =
-        fs::weakly_canonical(fs::path(ZEM_SETUP_EXE).parent_path().parent_path() / "share" / "zemtuvo");
-    EXPECT_EQ(zem::ReadString("APPLICATION_INFO", "PATH_NAME", ""), expected.string());
-    EXPECT_EQ(zem::ReadString("TVInfo", "CountryName", ""), "Taiwan(NTSC)");
+TEST_F(SetupTool, SeedsTheUsersDataFolderOnceAndKeepsItsFiles) {
+    ASSERT_EQ(RunSetup("--model basic").exitCode, 0);
+    EXPECT_EQ(zem::ReadString("APPLICATION_INFO", "PATH_NAME", ""), fs::weakly_canonical(m_data).string());
+    EXPECT_EQ(zem::ReadString("APPLICATION_INFO", "PATH", ""), fs::weakly_canonical(m_data).string());
+    EXPECT_EQ(zem::ReadString("TVInfo", "CountryName", ""), "West Europe(PALBG)");
+    // The table is the user's own copy; shipped skins are read from the installed tree.
+    EXPECT_FALSE(fs::is_symlink(m_data / "FREQ.tbl"));
+    EXPECT_EQ(Bytes(m_data / "FREQ.tbl"), Bytes(m_shipped / "FREQ.tbl"));
+    ASSERT_TRUE(fs::is_symlink(m_data / "Skins" / "Graphite.skn"));
+    EXPECT_EQ(fs::canonical(m_data / "Skins" / "Graphite.skn"), m_shipped / "Skins" / "Graphite.skn");
+
+    // The user's changes and own skins survive running it again (as every "make run"
+    // does); what went missing comes back; the other keys stay as they were.
+    std::ofstream(m_data / "FREQ.tbl", std::ios::binary | std::ios::trunc) << "scanned, named, locked";
+    std::ofstream(m_data / "Skins" / "Mine.skn") << "mine";
+    fs::remove(m_data / "Skins" / "Graphite.skn");
+    const ToolRun again = RunSetup("--data-only");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(again.output.find("warning"), std::string::npos) << again.output;
+    EXPECT_EQ(Bytes(m_data / "FREQ.tbl"), "scanned, named, locked");
+    EXPECT_EQ(Bytes(m_data / "Skins" / "Mine.skn"), "mine");
+    EXPECT_TRUE(fs::is_symlink(m_data / "Skins" / "Graphite.skn"));
+    EXPECT_EQ(zem::ReadInt("PRODUCTINFO", "TunerStyle", -7), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_data), {}), 2) << "no temporary file left";
+}
+
+TEST_F(SetupTool, AnUnusableDataFolderLeavesTheShippedDefaultsInUse) {
+    const fs::path aFile = m_dirs.root() / "a-file";
+    std::ofstream(aFile) << "x";
+    struct Case {
+        const char* what;
+        std::string env;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"cannot be created", "ZEMTUVO_DATA_DIR='" + (aFile / "data").string() + "'", ""},
+        // A file size limit makes the copy fail as on a full disk (the settings still fit).
+        {"full", "", "sh -c 'trap \"\" XFSZ; ulimit -f 8; exec \"$0\" \"$@\"' "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(fs::path(m_dirs.config()) / "Zemtuvo.ini");
+        const ToolRun run = RunSetup("", "LANG= " + c.env, c.prefix);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("use the shipped defaults"), std::string::npos) << run.output;
+        EXPECT_EQ(zem::ReadString("APPLICATION_INFO", "PATH_NAME", ""), m_shipped.string());
+        EXPECT_FALSE(fs::exists(m_data / "FREQ.tbl")) << "no partial copy";
+        if (fs::exists(m_data)) {
+            for (const auto& entry : fs::directory_iterator(m_data))
+                EXPECT_EQ(entry.path().filename(), "Skins") << "temporary file left";
+        }
+        // Once the folder can be written, the next run moves to it.
+        const ToolRun later = RunSetup("--data-only");
+        ASSERT_EQ(later.exitCode, 0) << later.output;
+        EXPECT_EQ(zem::ReadString("APPLICATION_INFO", "PATH_NAME", ""), fs::weakly_canonical(m_data).string());
+        fs::remove_all(m_data);
+    }
+}
+
+TEST_F(SetupTool, TheCountryComesFromTheLocaleUnlessChosen) {
+    struct Case {
+        const char* env;
+        const char* country;
+    };
+    const Case cases[] = {
+        {"LANG=de_DE.UTF-8", "West Europe(PALBG)"},
+        {"LANG=de_AT.UTF-8", "West Europe(PALBG)"},
+        {"LANG=nl_NL.UTF-8", "West Europe(PALBG)"},
+        {"LANG=it_IT", "West Europe(PALBG)"},
+        {"LANG=es_ES.UTF-8@euro", "West Europe(PALBG)"},
+        {"LANG=en_GB.UTF-8", "UK/Ireland(PALI)"},
+        {"LANG=ga_IE.UTF-8", "UK/Ireland(PALI)"},
+        {"LANG=en_US.UTF-8", "USA(NTSC)"},
+        {"LANG=ja_JP.UTF-8", "Japan(NTSCJ)"},
+        {"LANG=zh_TW.UTF-8", "Taiwan(NTSC)"},
+        {"LANG=zh_CN.UTF-8", "China(PALDK)"},
+        {"LANG=en_AU.UTF-8", "Australia(PALBG)"},
+        {"LANG=ru_RU.UTF-8", "Russia(SECAMDK)"},
+        {"LANG=pl_PL.UTF-8", "Russia(SECAMDK)"},
+        {"LANG=fr_FR.UTF-8", "France(SECAM)"},
+        {"LANG=pt_BR.UTF-8", "Brazil(PALM)"},
+        {"LANG=es_AR.UTF-8", "Argentina(PALN)"},
+        // No region, or one no table covers: West Europe.
+        {"LANG=C.UTF-8", "West Europe(PALBG)"},
+        {"LANG=POSIX", "West Europe(PALBG)"},
+        {"LANG=en_ZA.UTF-8", "West Europe(PALBG)"},
+        {"LANG=en_USA", "West Europe(PALBG)"},
+        // LC_ALL before LC_MESSAGES before LANG; one without a region gives way.
+        {"LC_ALL=fr_FR.UTF-8 LANG=en_GB.UTF-8", "France(SECAM)"},
+        {"LC_MESSAGES=ja_JP.UTF-8 LANG=en_GB.UTF-8", "Japan(NTSCJ)"},
+        {"LC_ALL=C LANG=en_GB.UTF-8", "UK/Ireland(PALI)"},
+    };
+    const fs::path ini = fs::path(m_dirs.config()) / "Zemtuvo.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        fs::remove(ini);
+        const ToolRun run = RunSetup("--appdir '" + m_appDir.string() + "'", std::string("LC_ALL= LC_MESSAGES= LANG= ") + c.env);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(zem::ReadString("TVInfo", "CountryName", ""), c.country);
+    }
+    // A country given or stored before wins over the locale.
+    ASSERT_EQ(RunSetup("--country 'Japan(NTSCJ)'", "LANG=en_GB.UTF-8").exitCode, 0);
+    ASSERT_EQ(RunSetup("", "LANG=en_GB.UTF-8").exitCode, 0);
+    EXPECT_EQ(zem::ReadString("TVInfo", "CountryName", ""), "Japan(NTSCJ)");
 }
 
 TEST_F(SetupTool, WritesTheStandardOfTheCountryUnlessTheUserChoseOne) {
@@ -121,7 +229,7 @@ TEST_F(SetupTool, WritesTheStandardOfTheCountryUnlessTheUserChoseOne) {
         bool warns;
     };
     const Case cases[] = {
-        {"", "", "Taiwan(NTSC)", "NTSC", false},
+        {"", "", "West Europe(PALBG)", "PALBG", false},
         {"", "--country 'West Europe(PALBG)'", "West Europe(PALBG)", "PALBG", false},
         {"", "--country 'Russia(SECAMDK)'", "Russia(SECAMDK)", "SECAMDK", false},
         {"", "--country 'France(SECAM)'", "France(SECAM)", "SECAM", false},
@@ -153,8 +261,12 @@ TEST_F(SetupTool, WritesTheStandardOfTheCountryUnlessTheUserChoseOne) {
 }
 
 TEST_F(SetupTool, BadArgumentsWriteNothing) {
-    const char* bad[] = {"--model deluxe", "--decoder XYZ", "--country", "--frobnicate", "--appdir ''"};
-    for (const char* args : bad) {
+    const std::string bad[] = {"--model deluxe", "--decoder XYZ", "--country", "--frobnicate", "--appdir ''",
+                               // Values the settings file cannot keep whole: a line break, too long.
+                               "--country \"$(printf 'West Europe(PALBG)\\nX')\"",
+                               "--country \"$(printf 'A\\rB')\"", "--appdir \"$(printf '/tmp/a\\nb')\"", "--country " + std::string(255, 'A'),
+                               "--appdir /" + std::string(259, 'a')};
+    for (const std::string& args : bad) {
         const ToolRun run = RunSetup(args);
         EXPECT_EQ(run.exitCode, 2) << args;
         EXPECT_NE(run.output.find("Usage:"), std::string::npos) << args;
