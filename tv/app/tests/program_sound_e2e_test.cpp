@@ -1,8 +1,7 @@
 // The TV program's sound end to end: the real program with the virtual card plays the
 // tuned station through ALSA's default device, which a private HOME's ~/.asoundrc
-// points at a file. The file carries the station's tone at the level the volume and
-// the mixer set, follows a volume change made by another program, and falls silent
-// when the card's sound is muted.
+// points at a file. The file carries the station's tone at the level the volume steps
+// and the mixer set, follows the volume commands, and falls silent on the mute command.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,7 +18,6 @@
 #include "platform/bus/dbus_bus.h"
 #include "platform/bus/testing/bus_test_environment.h"
 #include "platform/bus/testing/child_process.h"
-#include "platform/mixer/virtual_mixer.h"
 #include "tv/app/tests/installed_suite.h"
 #include "vcard/model/broadcast_model.h"
 #include "vcard/sound/station_sound.h"
@@ -74,19 +72,20 @@ TEST(TvProgramSound, TheStationsToneAtTheSetVolumeThenSilenceWhenMuted) {
     ASSERT_TRUE(tv.Started());
     ASSERT_TRUE(WaitFor([&] { return written() >= 2 * kSecond; }, kWait)) << "no sound reached the device";
 
-    // Another program turns the speakers down to a quarter (volume step 8).
+    // Eight volume steps down (step 8: a quarter of the speakers' range), as the remote does.
+    const auto window = bus.FindWindowA(nullptr, ids::kTvProgram.title);
+    ASSERT_NE(window, platform::bus::kNoWindow);
     const size_t quarterAt = written() / kFrame;
-    auto mixer = platform::mixer::OpenVirtualMixerAt(dirs.runtime() + "/" + platform::mixer::kVirtualMixerFile);
-    ASSERT_NE(mixer, nullptr);
-    ASSERT_TRUE(mixer->SetVolume(platform::mixer::kVirtualSpeakers, {16383, 16383}));
+    for (int i = 0; i < 8; ++i) ASSERT_EQ(bus.SendMessageA(window, ids::kMsgCommand, ids::cmd::kVolume, 1), 1);
     ASSERT_TRUE(WaitFor([&] { return written() >= (quarterAt + kRate) * kFrame; }, kWait));
 
-    // The program's mute switches the card's sound off.
+    // Mute.
     const size_t mutedAt = written() / kFrame;
+    ASSERT_EQ(bus.SendMessageA(window, ids::kMsgCommand, ids::cmd::kMute, 0), 1);
+    ASSERT_TRUE(WaitFor([&] { return written() >= (mutedAt + kRate) * kFrame; }, kWait));
     auto card = vcard::CCardState::Open();
     ASSERT_NE(card, nullptr);
-    card->SetSoundSource(0);
-    ASSERT_TRUE(WaitFor([&] { return written() >= (mutedAt + kRate) * kFrame; }, kWait));
+    EXPECT_EQ(card->Read().m_soundSource, 0) << "the card's sound is switched off";
 
     bus.PostMessageA(bus.FindWindowA(nullptr, ids::kTvProgram.title), ids::WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitFor([&] { return !tv.Running(); }, kWait));
@@ -109,7 +108,7 @@ TEST(TvProgramSound, TheStationsToneAtTheSetVolumeThenSilenceWhenMuted) {
     EXPECT_NEAR(LeftAmplitude(pcm, quarterAt - kRate / 2, quarterAt, pitch), line * 32767 / 65535, line * 0.05)
         << "at volume step 16";
     EXPECT_NEAR(LeftAmplitude(pcm, quarterAt + margin, mutedAt, pitch), line * 16383 / 65535, line * 0.03)
-        << "after the speakers were turned down";
+        << "at volume step 8";
     int loudest = 0;
     for (size_t i = 2 * (mutedAt + margin); i < pcm.size(); ++i) loudest = std::max(loudest, std::abs(pcm[i]));
     EXPECT_EQ(loudest, 0) << "muted";
