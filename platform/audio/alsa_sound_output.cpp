@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/audio/output_queue.h"
 #include "platform/audio/wave_in.h"
 
 namespace platform::audio {
@@ -13,8 +14,8 @@ int CAlsaSoundOutput::Open(const WaveFormat& format) {
     m_pcm = OpenAlsaPcm(SND_PCM_STREAM_PLAYBACK, format, kBufferMs * 1000, SND_PCM_NONBLOCK, &m_error);
     if (!m_pcm) return kWaveNoDriver;
     m_blockAlign = format.blockAlign;
-    m_leadFrames = size_t{format.samplesPerSec} * kLeadMs / 1000;
-    m_maxQueuedFrames = size_t{format.samplesPerSec} * kMaxQueuedMs / 1000;
+    m_leadFrames = size_t{format.samplesPerSec} * kOutputLeadMs / 1000;
+    m_slackFrames = size_t{format.samplesPerSec} * kOutputSlackMs / 1000;
     m_lead.assign(m_leadFrames * m_blockAlign, format.bitsPerSample == 8 ? 0x80 : 0);
     // Play as soon as the lead is queued (by default ALSA waits for a full buffer,
     // which this output never queues).
@@ -39,9 +40,10 @@ size_t CAlsaSoundOutput::Write(const uint8_t* data, size_t frames) {
     if (!m_pcm || frames == 0) return 0;
     const snd_pcm_state_t state = snd_pcm_state(m_pcm.get());
     if (state != SND_PCM_STATE_RUNNING && state != SND_PCM_STATE_DRAINING && !Restart()) return 0;
-    const size_t queued = QueuedFrames();
-    if (queued >= m_maxQueuedFrames) return 0;
-    frames = std::min(frames, m_maxQueuedFrames - queued);
+    const size_t skip = FramesToSkip(QueuedFrames(), frames, m_leadFrames, m_slackFrames);
+    data += skip * m_blockAlign;
+    frames -= skip;
+    if (frames == 0) return 0;
     snd_pcm_sframes_t written = snd_pcm_writei(m_pcm.get(), data, frames);
     if (written == -EPIPE || written == -ESTRPIPE) {
         // Ran dry (or the machine was suspended): start over behind a new lead.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio/alsa_sound_output.h"
+#include "platform/audio/output_queue.h"
 #include "platform/audio/tests/alsa_config.h"
 #include "platform/audio/wave_in.h"
 
@@ -52,7 +53,7 @@ TEST(AlsaSoundOutput, PlaysBehindALeadOfSilenceOnTheDefaultDevice) {
         output.Close();
         std::ifstream in(out, std::ios::binary);
         const std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t lead = 44100 * CAlsaSoundOutput::kLeadMs / 1000 * 4;
+        const size_t lead = 44100 * kOutputLeadMs / 1000 * 4;
         ASSERT_EQ(written.size(), lead + sound.size());
         EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + lead), std::vector<uint8_t>(lead, 0));
         EXPECT_EQ(std::vector<uint8_t>(written.begin() + lead, written.end()), sound);
@@ -64,6 +65,18 @@ TEST(AlsaSoundOutput, PlaysBehindALeadOfSilenceOnTheDefaultDevice) {
         EXPECT_NE(output.LastError().find("ALSA default device"), std::string::npos) << output.LastError();
         EXPECT_EQ(output.Write(reinterpret_cast<const uint8_t*>("abcd"), 1), 0u);
         EXPECT_EQ(output.Open(MakePcmFormat(44100, 24, 2)), kWaveBadFormat);
+    }
+}
+
+TEST(OutputQueue, SoundQueuedPastTheLeadAndSlackIsCaughtUpFromTheNextBuffer) {
+    struct Case {
+        size_t queued;
+        size_t frames;
+        size_t skip;
+    };
+    // Lead 30 and slack 40 frames.
+    for (const Case c : {Case{0, 20, 0}, Case{70, 20, 0}, Case{71, 20, 20}, Case{90, 80, 60}, Case{500, 50, 50}}) {
+        EXPECT_EQ(FramesToSkip(c.queued, c.frames, 30, 40), c.skip) << c.queued << " queued";
     }
 }
 
