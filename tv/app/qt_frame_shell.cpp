@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "common/skin/skin_images.h"
+#include "tv/ui/keys/qt_key_events.h"
 #include "tv/ui/panel/control_panel_widget.h"
 
 #include "tv/scan/auto_scan_dialog.h"
@@ -62,6 +63,8 @@ void CQtFrameShell::RunAbout(const std::string& productName) {
 std::unique_ptr<::tv::ui::IPanelWindow> CQtFrameShell::CreatePanelWindow(::tv::ui::CControlPanel& panel) {
     auto window = std::make_unique<::tv::ui::CControlPanelWidget>(skin::ReadShellFile(), m_pBus);
     window->SetPanel(&panel);
+    if (::tv::ui::CKeyHandler* keys = m_pKeys)
+        window->SetKeyHandler([keys](QKeyEvent& event) { return ::tv::ui::ForwardKeyEvent(*keys, event); });
     return window;
 }
 

@@ -14,6 +14,10 @@
 #include "tv/channels/tuner_services.h"
 #include "tv/ui/splash/splash_window.h"
 
+namespace tv::ui {
+class CKeyHandler;
+}
+
 namespace zem::tv {
 
 class CQtFrameShell final : public IFrameShell {
@@ -30,6 +34,8 @@ public:
     void OpenPage(const std::string& path) override;
     void RunAbout(const std::string& productName) override;
     std::unique_ptr<::tv::ui::IPanelWindow> CreatePanelWindow(::tv::ui::CControlPanel& panel) override;
+    // Where the panel window's keys go (the main window's key handler).
+    void SetKeyHandler(::tv::ui::CKeyHandler* keys) { m_pKeys = keys; }
 
     bool SplashShown() const { return m_pSplash != nullptr; }
     const platform::CScreenPower* ScreenPower() const { return m_pPower.get(); }
@@ -38,6 +44,7 @@ private:
     QWidget* m_pOwner;
     platform::IClock& m_clock;
     platform::bus::IMessageBus* m_pBus;
+    ::tv::ui::CKeyHandler* m_pKeys = nullptr;
     std::unique_ptr<::tv::ui::CSplashWindow> m_pSplash;
     std::unique_ptr<platform::IScreenSaverInhibitor> m_pInhibitor;
     std::unique_ptr<platform::CScreenPower> m_pPower;  // last: restores through m_pInhibitor

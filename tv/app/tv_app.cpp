@@ -36,6 +36,7 @@ bool CTvApp::InitInstance() {
                                                         *m_pMixers, *m_pPassword, *m_pShell},
                                           *m_pWindow);
     m_pWindow->SetFrame(m_pFrame.get());
+    m_pShell->SetKeyHandler(&m_pFrame->Keys());
     if (!m_pFrame->Create()) return false;
     m_pFrame->Show();
     m_pFrame->StartChannels();

@@ -133,6 +133,37 @@ TEST_F(TvFrameKeysTest, KeysAndRemoteCommandsStepVolumeAndChannels) {
     EXPECT_FALSE(frame->FullScreen());
 }
 
+TEST_F(TvFrameKeysTest, DigitsAndModeCommandsGoThroughThePanel) {
+    ::tv::ui::CControlPanel* panel = frame->Panel();
+    ASSERT_NE(panel, nullptr);
+    // 1 and 2 on the keyboard tune 12 when the entry's three seconds have run out.
+    for (const int key : {Qt::Key_1, Qt::Key_2}) {
+        Key(QEvent::KeyPress, key);
+        Key(QEvent::KeyRelease, key);
+    }
+    EXPECT_EQ(frame->Tuner()->CurrentChannel(), 2);
+    clock.Advance(3000);
+    EXPECT_EQ(frame->Tuner()->CurrentChannel(), 12);
+    // The remote's digit, from the numeric pad alike.
+    Command(ids::cmd::kDigit, 7);
+    clock.Advance(3000);
+    EXPECT_EQ(frame->Tuner()->CurrentChannel(), 7);
+
+    // VCR mode and back; while input is suspended the mode commands wait.
+    Command(ids::cmd::kVcrMode, 0);
+    EXPECT_EQ(panel->Mode(), 2);
+    Command(ids::cmd::kSuspendInput, 0);
+    Command(ids::cmd::kTvMode, 0);
+    EXPECT_EQ(panel->Mode(), 2);
+    Command(ids::cmd::kResumeInput, 0);
+    Command(ids::cmd::kTvMode, 0);
+    EXPECT_EQ(panel->Mode(), 0);
+    // Without the radio the FM command says so.
+    boxes.Answer(platform::IDOK, "You have no FM function!");
+    Command(ids::cmd::kFmMode, 0);
+    EXPECT_EQ(panel->Mode(), 0);
+}
+
 TEST_F(TvFrameKeysTest, CloseDuringAModalLoopEndsTheLoopBeforeTheFrame) {
     QDialog dialog(window.get());
     bool tunerAliveInLoop = true;
