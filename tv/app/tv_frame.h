@@ -113,6 +113,7 @@ public:
     bool Framed() const { return m_bFramed; }
     bool FullScreen() const { return m_bFullScreen; }
     bool Closing() const { return m_bClosing; }
+    bool Created() const { return m_bCreated; }
     int SizeIndex() const { return m_nVideoBuffer; }
     Size Buffer() const { return m_buffer; }
     int ColorFormat() const { return m_nColorFormat; }

@@ -120,11 +120,11 @@ void CTVFrameWindow::RequestClose() {
 void CTVFrameWindow::CloseWhenLoopsEnded() {
     if (!m_bClosePending) return;
     // A dialog, a menu or a scan runs its own loop over the frame's objects: end it and
-    // close once its loop has returned.
+    // close once its loop has returned. A frame still being created is closed after.
     QWidget* loop = QApplication::activePopupWidget();
     if (!loop) loop = QApplication::activeModalWidget();
-    if (loop) {
-        loop->close();
+    if (loop) loop->close();
+    if (loop || (m_pFrame && !m_pFrame->Created())) {
         QTimer::singleShot(20, this, [this] { CloseWhenLoopsEnded(); });
         return;
     }
