@@ -52,11 +52,13 @@ public:
         for (int display = 91; display < 120 && !m_server; ++display) {
             if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) continue;
             m_display = ":" + std::to_string(display);
-            m_server = std::make_unique<zem::testing::ChildProcess>(
-                std::vector<std::string>{Run("command -v Xvfb"), m_display, "-screen", "0", "1024x768x24", "-nolisten",
-                                         "tcp"});
-            if (!WaitFor([&] { return Run("DISPLAY=" + m_display + " xdotool getdisplaygeometry 2>/dev/null") != ""; },
-                         10s))
+            m_server = std::make_unique<zem::testing::ChildProcess>(std::vector<std::string>{
+                Run("command -v Xvfb"), m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            if (!WaitFor(
+                    [&] {
+                        return Run("DISPLAY=" + m_display + " xdotool getdisplaygeometry 2>/dev/null") != "";
+                    },
+                    10s))
                 m_server.reset();
         }
     }
@@ -101,7 +103,8 @@ TEST(PanelEndToEnd, OpensOnScreenTypesAChannelMovesAndSavesItsPlace) {
 
     // Show Number Buttons, then 2 and 4 on the strip.
     x.Do("mousemove --window " + panel + " 432 73 click 1");
-    ASSERT_TRUE(WaitFor([&] { return geometry().find("480x130") != std::string::npos; }, kWait)) << geometry();
+    ASSERT_TRUE(WaitFor([&] { return geometry().find("480x130") != std::string::npos; }, kWait))
+        << geometry();
     x.Do("mousemove --window " + panel + " 112 105 click 1");
     x.Do("mousemove --window " + panel + " 182 105 click 1");
 
