@@ -45,6 +45,8 @@ inline constexpr FaceTriple kNumberStrip = {264, 263, 286};
 inline constexpr unsigned kVolumeFill = 297, kVolumeBack = 298, kTimeShiftMark = 303, kRecordMark = 318;
 inline constexpr unsigned kReviewProgress = 316, kReviewThumb = 315, kReviewThumbFocus = 319,
                           kReviewLabel = 130;
+// The control panel window's icon.
+inline constexpr unsigned kPanelIcon = 157;
 
 // Full-screen panel.
 inline constexpr FaceTriple kFullScreenPanel = {227, 228, 229};
@@ -67,7 +69,7 @@ inline constexpr auto kTvBitmaps = std::to_array<BitmapInfo>({
     {315, 11, 21, false},   {319, 11, 21, false},   {130, 15, 40, false},   {227, 640, 34, true},
     {228, 640, 34, true},   {229, 640, 34, true},   {600, 500, 280, false}, {601, 500, 280, false},
     {602, 500, 280, false}, {603, 500, 280, false}, {604, 500, 280, false}, {605, 500, 280, false},
-    {606, 500, 280, false}, {607, 500, 280, false},
+    {606, 500, 280, false}, {607, 500, 280, false}, {157, 32, 32, false},
 });
 
 // The size of id in the table; nullptr for an id the TV program does not use.

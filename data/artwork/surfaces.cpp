@@ -285,6 +285,9 @@ QImage Extra(unsigned id, const Palette& pal) {
             PaintButton(p, ButtonArt{all, Glyph::Text, "|"},
                         id == zem::skin::kReviewThumb ? ButtonState::Normal : ButtonState::Focus, pal);
             break;
+        case zem::skin::kPanelIcon:
+            PaintGlyph(p, QRectF(all), Glyph::Tv, {}, pal.accentLight, pal);
+            break;
         case zem::skin::kReviewLabel:
             PaintGlyph(p, QRectF(2, 1, 11, 11), Glyph::Record, {}, pal.record, pal);
             PaintCaption(p, QRect(0, 13, 15, 13), "L", QColor(242, 194, 0), 10);

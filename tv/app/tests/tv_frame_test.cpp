@@ -81,6 +81,9 @@ public:
         calls.push_back(::tv::ui::IsInputSuspended() ? "epg (suspended)" : "epg");
     }
     void OpenPage(const std::string& path) override { calls.push_back("open " + path); }
+    void RunAbout(const std::string& product) override {
+        calls.push_back("about " + product + (::tv::ui::IsInputSuspended() ? " (suspended)" : ""));
+    }
     // The panel's window; null (the panel cannot be created) when told so.
     bool panelWindowFails = false;
     ::tv::ui::testing::FakePanelWindow* panelWindow = nullptr;
@@ -540,6 +543,14 @@ TEST_F(TvFrameTest, ThePanelComesWithTheFrameAndFollowsTheStartMode) {
     frame->Panel()->EnterTvMode();
     EXPECT_TRUE(frame->Framed());
     EXPECT_EQ(frame->PanelMode(), kPanelTvTuner);
+
+    // Help opens the contents page in the application folder; About names the model.
+    frame->Panel()->ButtonCommand(::tv::ui::kBtnHelp);
+    EXPECT_EQ(shell.calls.back(), "open " + (app / "Orvana.htm").string());
+    EXPECT_TRUE(fs::exists(fs::path(std::getenv("ZEM_BIN_DIR")) / "../share/zemtuvo/Orvana.htm"));
+    WriteInt("PRODUCTINFO", "TunerStyle", 1);
+    frame->Panel()->ButtonCommand(::tv::ui::kBtnAbout);
+    EXPECT_EQ(shell.calls.back(), "about Zemtu Studio (suspended)");
 
     // Timer 0 feeds the panel's clock.
     clock.Advance(1000);

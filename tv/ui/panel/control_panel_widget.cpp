@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,6 +78,7 @@ CControlPanelWidget::CControlPanelWidget(const std::string& shellFile, platform:
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
+    setWindowIcon(QIcon(QPixmap::fromImage(zem::skin::BuiltinImage(zem::skin::kPanelIcon))));
     m_images.Load(shellFile, SkinnableImageIds());
     m_images.LoadBuiltin(BuiltinOnly());
     if (bus != nullptr) {

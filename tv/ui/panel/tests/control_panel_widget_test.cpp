@@ -48,6 +48,7 @@ TEST_F(PanelWidgetTest, IsAFramelessNamedWindowThatPaintsFacesAndDisplay) {
     EXPECT_NE(bus.FindWindowA(nullptr, "Veltronix TV Control Panel"), platform::bus::kNoWindow);
     EXPECT_EQ(widget->size(), QSize(480, 93));
     EXPECT_FALSE(widget->isVisible());
+    EXPECT_FALSE(widget->windowIcon().isNull()) << "icon 157";
     EXPECT_EQ(CControlPanelWidget::ImageIds().size(), 38u);
     EXPECT_EQ(CControlPanelWidget::SkinnableImageIds().size(), 16u);
 
