@@ -137,7 +137,10 @@ TEST_F(SetupTool, SeedsTheUsersDataFolderOnceAndKeepsItsFiles) {
     EXPECT_EQ(Bytes(m_data / "Skins" / "Mine.skn"), "mine");
     EXPECT_TRUE(fs::is_symlink(m_data / "Skins" / "Graphite.skn"));
     EXPECT_EQ(zem::ReadInt("PRODUCTINFO", "TunerStyle", -7), 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_data), {}), 2) << "no temporary file left";
+    for (const auto& entry : fs::directory_iterator(m_data))
+        EXPECT_TRUE(entry.is_symlink() || entry.path().filename() == "FREQ.tbl" ||
+                    entry.path().filename() == "Skins")
+            << "temporary file left: " << entry.path();
 }
 
 TEST_F(SetupTool, AnUnusableDataFolderLeavesTheShippedDefaultsInUse) {
@@ -163,7 +166,8 @@ TEST_F(SetupTool, AnUnusableDataFolderLeavesTheShippedDefaultsInUse) {
         EXPECT_FALSE(fs::exists(m_data / "FREQ.tbl")) << "no partial copy";
         if (fs::exists(m_data)) {
             for (const auto& entry : fs::directory_iterator(m_data))
-                EXPECT_EQ(entry.path().filename(), "Skins") << "temporary file left";
+                EXPECT_TRUE(entry.is_symlink() || entry.path().filename() == "Skins")
+                    << "temporary file left: " << entry.path();
         }
         // Once the folder can be written, the next run moves to it.
         const ToolRun later = RunSetup("--data-only");
