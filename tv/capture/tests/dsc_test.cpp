@@ -1,5 +1,6 @@
 #include "tv/capture/dsc.h"
 
+#include "platform/media/filters/audio_renderer.h"
 #include "platform/media/filters/frame_converter.h"
 #include "platform/ui/scripted_message_box.h"
 #include "vcard/capture/test_picture.h"
@@ -47,6 +48,38 @@ TEST_F(DscTest, PreviewRunsInEveryColourFormat) {
         EXPECT_EQ(type.video.bmiHeader.width, 352);
         EXPECT_EQ(type.video.bmiHeader.height, 288);
     }
+    EXPECT_TRUE(m_boxes.Shown().empty());
+}
+
+// The card's sound plays through the preview graph, also after the graph is rebuilt;
+// a card without audio capture previews without it.
+TEST_F(DscTest, PreviewPlaysTheCardsSoundAndACardWithoutAudioCaptureRunsSilent) {
+    CDSC dsc(m_system, m_boxes);
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        ASSERT_TRUE(dsc.StartPreview(352, 288, 1));
+        ComPtr<IBaseFilter> audio;
+        ASSERT_EQ(dsc.Graph()->FindFilterByName("Audio Capture", audio.ReleaseAndGetAddressOf()), S_OK);
+        ComPtr<IPin> capture;
+        ComPtr<IPin> rendered;
+        ASSERT_EQ(audio->FindPin("Capture", capture.ReleaseAndGetAddressOf()), S_OK);
+        ASSERT_EQ(capture->ConnectedTo(rendered.ReleaseAndGetAddressOf()), S_OK);
+        AudioRendererCounts counts;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (GetAudioRendererCounts(rendered->Owner(), &counts) && counts.framesPlayed == 0 &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_GT(counts.framesPlayed, 0u);
+    }
+
+    CMediaSystem silent;
+    vcard::VirtualCardOptions options;
+    options.withAudioCapture = false;
+    vcard::RegisterVirtualCard(silent, options, [] { return vcard::TunedSignal{true, "ZDF"}; });
+    CDSC silentDsc(silent, m_boxes);
+    ASSERT_TRUE(silentDsc.StartPreview(352, 288, 1));
+    ComPtr<IBaseFilter> none;
+    EXPECT_NE(silentDsc.Graph()->FindFilterByName("Audio Capture", none.ReleaseAndGetAddressOf()), S_OK);
     EXPECT_TRUE(m_boxes.Shown().empty());
 }
 
