@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "  /FM /R    FM radio, then an FM recording through the sound recorder\n"
     "  /VCR      VCR mode\n"
     "  --help    show this text\n"
-    "Settings: Zemtuvo.ini in $ZEMTUVO_CONFIG_DIR, else $XDG_CONFIG_HOME/zemtuvo.\n";
+    "Settings: Zemtuvo.ini in $ZEMTUVO_CONFIG_DIR, else $XDG_CONFIG_HOME/zemtuvo.\n"
+    "Sound: ALSA's default device; ZEMTUVO_AUDIO and ZEMTUVO_MIXER choose otherwise (see the README).\n";
 
 }  // namespace
 
