@@ -7,8 +7,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/paths/paths.h"
 
@@ -209,9 +209,12 @@ public:
     int DeviceCount() override { return 1; }
     std::unique_ptr<IMixer> Open(int device) override {
         if (device != 0) return nullptr;
-        const std::string dir = paths::RuntimeDir();
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
+        std::string error;
+        const std::string dir = paths::PrepareRuntimeDir(&error);
+        if (dir.empty()) {
+            std::fprintf(stderr, "virtual mixer: %s\n", error.c_str());
+            return nullptr;
+        }
         return OpenVirtualMixerAt(dir + "/" + kVirtualMixerFile);
     }
 };
@@ -219,7 +222,8 @@ public:
 }  // namespace
 
 std::unique_ptr<IMixer> OpenVirtualMixerAt(const std::string& path, std::string* error) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link: one planted there would aim the writes at another file.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (error != nullptr) *error = "cannot open " + path + ": " + std::strerror(errno);
         return nullptr;

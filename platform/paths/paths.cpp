@@ -1,6 +1,7 @@
 #include "platform/paths/paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -9,8 +10,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -197,6 +201,45 @@ std::string RuntimeDir() {
     if (std::string dir = Env("ZEMTUVO_RUNTIME_DIR"); !dir.empty()) return dir;
     if (std::string xdg = Env("XDG_RUNTIME_DIR"); !xdg.empty()) return xdg + "/zemtuvo";
     return "/tmp/zemtuvo-" + std::to_string(getuid());
+}
+
+std::string RuntimeFolderFault(const struct stat& st, uid_t user) {
+    if (S_ISLNK(st.st_mode)) return "is a symbolic link";
+    if (!S_ISDIR(st.st_mode)) return "is not a folder";
+    if (st.st_uid != user)
+        return "belongs to user " + std::to_string(st.st_uid) + ", not to user " + std::to_string(user);
+    if ((st.st_mode & 077) != 0) return "is open to other users (it must be mode 0700)";
+    return {};
+}
+
+std::string PrepareRuntimeDir(std::string* error) {
+    const std::string dir = RuntimeDir();
+    const bool chosen = !Env("ZEMTUVO_RUNTIME_DIR").empty() || !Env("XDG_RUNTIME_DIR").empty();
+    const auto refuse = [&](const std::string& why) {
+        if (error != nullptr) *error = "runtime folder " + dir + " " + why;
+        return std::string();
+    };
+    if (chosen) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ec);
+    }
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return refuse(std::string("cannot be created: ") + std::strerror(errno));
+    // One descriptor for the checks and the repair, so the folder cannot be swapped between them.
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        const int openErrno = errno;
+        if (fd >= 0) close(fd);
+        if (lstat(dir.c_str(), &st) == 0 && !RuntimeFolderFault(st, getuid()).empty())
+            return refuse(RuntimeFolderFault(st, getuid()));
+        return refuse(std::string("cannot be opened: ") + std::strerror(openErrno));
+    }
+    if (chosen && st.st_uid == getuid() && (st.st_mode & 077) != 0 && fchmod(fd, 0700) == 0)
+        st.st_mode &= ~static_cast<mode_t>(077);
+    close(fd);
+    if (const std::string fault = RuntimeFolderFault(st, getuid()); !fault.empty()) return refuse(fault);
+    return dir;
 }
 
 std::string ToHost(std::string_view stored) {

@@ -9,6 +9,9 @@
 // not given in the table is taken from the file system the drive's folder is on.
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +24,18 @@ namespace platform::paths {
 std::string SettingsDir();
 // $ZEMTUVO_RUNTIME_DIR, else $XDG_RUNTIME_DIR/zemtuvo, else /tmp/zemtuvo-<uid>.
 std::string RuntimeDir();
+
+// Why a folder with this lstat result may not hold runtime files, for `user`:
+// empty when it is a real folder (not a link) owned by `user` with no access for
+// group or others.
+std::string RuntimeFolderFault(const struct stat& st, uid_t user);
+
+// The runtime folder, ready for its files (which are opened with O_NOFOLLOW):
+// created with mode 0700 when missing. The /tmp fallback is shared with every
+// local user, so it is used only when RuntimeFolderFault finds nothing; a folder
+// chosen by $ZEMTUVO_RUNTIME_DIR or $XDG_RUNTIME_DIR must be a real folder of this
+// user and is closed to group and others. Empty, with *error saying why, when refused.
+std::string PrepareRuntimeDir(std::string* error = nullptr);
 
 // A stored path as a host path: "\" and "/" both separate; "X:" goes through the
 // drive table; a host absolute path stays as it is; a relative path stays relative.

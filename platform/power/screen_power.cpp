@@ -2,8 +2,11 @@
 
 #include "platform/paths/paths.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -16,26 +19,37 @@ constexpr const char* kReason = "Watching TV";
 // Longest time-out accepted from a marker: one day.
 constexpr int kMaxTimeoutSeconds = 24 * 60 * 60;
 
+// Markers are small; a larger file is not one.
+constexpr std::size_t kMaxMarkerBytes = 4096;
+
+// Files of the runtime folder are never opened through a link.
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    text.assign(kMaxMarkerBytes + 1, '\0');
+    ssize_t n = 0;
+    do n = read(fd, text.data(), text.size());
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    if (n < 0) return false;
+    text.resize(static_cast<std::size_t>(n));
     return true;
 }
 
 // Temp file and rename, so a crash never leaves half a marker.
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text) {
+    if (path.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::filesystem::path temp = path.string() + ".tmp";
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (close(fd) != 0 || !written) {
+            std::filesystem::remove(temp, ec);
+            return false;
+        }
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) std::filesystem::remove(temp, ec);
@@ -57,7 +71,7 @@ std::string FormatPowerMarker(const ScreenPowerSettings& s) {
 }
 
 std::optional<ScreenPowerSettings> ParsePowerMarker(const std::string& text) {
-    if (text.size() > 4096) return std::nullopt;
+    if (text.size() > kMaxMarkerBytes) return std::nullopt;
     std::map<std::string, int> values;
     std::istringstream in(text);
     std::string line;
@@ -144,7 +158,10 @@ void CScreenPower::Restore() {
 }
 
 std::filesystem::path DefaultPowerMarkerPath() {
-    return std::filesystem::path(paths::RuntimeDir()) / "screen_power.saved";
+    // A refused runtime folder gives no marker, and so no change to restore later.
+    const std::string dir = paths::PrepareRuntimeDir();
+    if (dir.empty()) return {};
+    return std::filesystem::path(dir) / "screen_power.saved";
 }
 
 }  // namespace platform

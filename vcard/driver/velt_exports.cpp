@@ -3,9 +3,11 @@
 // VELT_Free. With ZEMTUVO_VCARD=absent there is no card: VELT_HWInit returns 0 and
 // the other calls report no signal, no key and no station.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "common/driver/velt.h"
@@ -25,7 +27,16 @@ bool CardAbsent() {
 
 std::shared_ptr<CVirtualCard> Card() {
     std::lock_guard<std::mutex> lock(g_cardMutex);
-    if (!g_card && !CardAbsent()) g_card = CVirtualCard::Open();
+    if (!g_card && !CardAbsent()) {
+        std::string error;
+        g_card = CVirtualCard::Open(&error);
+        // Said once: callers poll the card many times a second.
+        static bool reported = false;
+        if (!g_card && !reported) {
+            std::fprintf(stderr, "virtual card not available: %s\n", error.c_str());
+            reported = true;
+        }
+    }
     return g_card;
 }
 

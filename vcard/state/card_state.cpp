@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/paths/paths.h"
 
@@ -79,15 +78,14 @@ void Sanitize(CCardState::Layout& s) {
 }  // namespace
 
 std::unique_ptr<CCardState> CCardState::Open(std::string* error) {
-    const std::string dir = platform::paths::RuntimeDir();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (!ec) std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    const std::string dir = platform::paths::PrepareRuntimeDir(error);
+    if (dir.empty()) return nullptr;
     return OpenAt(dir + "/" + kFileName, error);
 }
 
 std::unique_ptr<CCardState> CCardState::OpenAt(const std::string& path, std::string* error) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link: one planted there would aim the writes at another file.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (error != nullptr) *error = "cannot open " + path + ": " + std::strerror(errno);
         return nullptr;

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "common/testing/temp_dir.h"
 #include "platform/mixer/mixer_backend.h"
@@ -77,6 +79,14 @@ TEST(VirtualMixerTest, ReportsAFileThatCannotBeOpened) {
     std::string error;
     EXPECT_EQ(OpenVirtualMixerAt("/nonexistent-dir/m", &error), nullptr);
     EXPECT_NE(error.find("/nonexistent-dir/m"), std::string::npos);
+
+    // A link planted in place of the file is not followed.
+    TempDir dir;
+    std::ofstream(dir / "victim") << "precious";
+    std::filesystem::create_symlink(dir / "victim", dir / "m");
+    EXPECT_EQ(OpenVirtualMixerAt((dir / "m").string(), &error), nullptr);
+    std::ifstream in(dir / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }
 
 // Another program of the suite changes the levels; this one sees them.

@@ -63,6 +63,68 @@ TEST(Paths, SettingsAndRuntimeDirectoriesFallBackInOrder) {
     }
 }
 
+TEST(RuntimeFolder, OnlyARealPrivateFolderOfTheUserIsAccepted) {
+    const uid_t me = 1000;
+    struct Case {
+        const char* what;
+        mode_t mode;
+        uid_t owner;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"private folder", S_IFDIR | 0700, me, true},
+        {"another user's folder", S_IFDIR | 0700, 1001, false},
+        {"root's folder", S_IFDIR | 0700, 0, false},
+        {"group-writable", S_IFDIR | 0770, me, false},
+        {"readable by others", S_IFDIR | 0705, me, false},
+        {"sticky and open to all", S_IFDIR | 01777, me, false},
+        {"symbolic link", S_IFLNK | 0777, me, false},
+        {"plain file", S_IFREG | 0600, me, false},
+    };
+    for (const Case& c : cases) {
+        struct stat st {};
+        st.st_mode = c.mode;
+        st.st_uid = c.owner;
+        EXPECT_EQ(RuntimeFolderFault(st, me).empty(), c.accepted) << c.what;
+    }
+}
+
+TEST(RuntimeFolder, ChosenFolderIsCreatedPrivateAndNeverALink) {
+    zem::testing::TempDir root;
+    {
+        // Missing: created, parents too, with no access for others.
+        zem::testing::ScopedEnv env("ZEMTUVO_RUNTIME_DIR", (root / "a" / "run").string());
+        std::string error;
+        ASSERT_EQ(PrepareRuntimeDir(&error), (root / "a" / "run").string()) << error;
+        EXPECT_EQ(fs::status(root / "a" / "run").permissions(), fs::perms::owner_all);
+    }
+    {
+        // An existing folder of the user's choosing is closed to others.
+        fs::create_directories(root / "open");
+        fs::permissions(root / "open", fs::perms::all);
+        zem::testing::ScopedEnv env("ZEMTUVO_RUNTIME_DIR", (root / "open").string());
+        EXPECT_FALSE(PrepareRuntimeDir().empty());
+        EXPECT_EQ(fs::status(root / "open").permissions(), fs::perms::owner_all);
+    }
+    {
+        // A link in its place is refused, and what it points to is left alone.
+        fs::create_directories(root / "elsewhere");
+        fs::permissions(root / "elsewhere", fs::perms::all);
+        fs::create_directory_symlink(root / "elsewhere", root / "link");
+        zem::testing::ScopedEnv env("ZEMTUVO_RUNTIME_DIR", (root / "link").string());
+        std::string error;
+        EXPECT_EQ(PrepareRuntimeDir(&error), "");
+        EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+        EXPECT_EQ(fs::status(root / "elsewhere").permissions(), fs::perms::all);
+    }
+    {
+        // A plain file in its place.
+        std::ofstream(root / "file") << "x";
+        zem::testing::ScopedEnv env("ZEMTUVO_RUNTIME_DIR", (root / "file").string());
+        EXPECT_EQ(PrepareRuntimeDir(), "");
+    }
+}
+
 class PathMapping : public ::testing::Test {
 protected:
     PathMapping() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <set>
 
 namespace platform {
@@ -126,6 +127,27 @@ TEST_F(ScreenPowerTest, RecoverFromMarker) {
     EXPECT_FALSE(CScreenPower::RecoverFromMarker(backend, marker));
     EXPECT_EQ(backend.writes, writes);
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST_F(ScreenPowerTest, LinksPlantedAtTheMarkerAreNotFollowed) {
+    std::filesystem::create_directories(marker.parent_path());
+    const std::filesystem::path victim = dir / "victim";
+    std::ofstream(victim) << FormatPowerMarker({true, 300, false});
+    // Read through a link: nothing is restored from the file it points to.
+    std::filesystem::create_symlink(victim, marker);
+    backend.current = kOff;
+    EXPECT_FALSE(CScreenPower::RecoverFromMarker(backend, marker));
+    EXPECT_EQ(backend.current, kOff);
+    std::filesystem::remove(marker);
+    // Written through a link at the temporary name: refused, the screen is left as it is.
+    std::filesystem::create_symlink(victim, marker.string() + ".tmp");
+    backend.current = kUser;
+    CScreenPower power(&inhibitor, &backend, marker);
+    power.SaveAndSwitchOff();
+    EXPECT_EQ(backend.current, kUser);
+    EXPECT_FALSE(power.Saved().has_value());
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), FormatPowerMarker({true, 300, false}));
 }
 
 TEST_F(ScreenPowerTest, MarkerFormatRoundTripsAndRejectsBadText) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "common/testing/temp_dir.h"
 #include "vcard/state/card_state.h"
@@ -36,6 +39,27 @@ TEST(CardState, KeyQueueIsFirstInFirstOutAndBounded) {
     EXPECT_EQ(state->Read().m_keysWaiting, CCardState::kKeyQueueSize);
     for (int i = 0; i < CCardState::kKeyQueueSize; ++i) EXPECT_EQ(state->PopKey(), i + 1);
     EXPECT_EQ(state->PopKey(), std::nullopt);
+}
+
+TEST(CardState, APlantedLinkIsNotFollowed) {
+    zem::testing::TempDir dir;
+    std::ofstream(dir / "victim") << "precious";
+    std::filesystem::create_symlink(dir / "victim", dir / "state");
+    std::string error;
+    EXPECT_EQ(CCardState::OpenAt((dir / "state").string(), &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    std::ifstream in(dir / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
+TEST(CardState, NoCardWhenTheRuntimeFolderIsALink) {
+    zem::testing::PrivateSuiteDirs dirs;
+    std::filesystem::remove(dirs.runtime());
+    std::filesystem::create_directory_symlink(dirs.root(), dirs.runtime());
+    std::string error;
+    EXPECT_EQ(CCardState::Open(&error), nullptr);
+    EXPECT_NE(error.find(dirs.runtime()), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(dirs.root() / CCardState::kFileName));
 }
 
 TEST(CardState, ForeignOrDamagedFilesAreReset) {
