@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "platform/bus/bus_names.h"
 
@@ -57,7 +58,16 @@ public:
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-        if (message.interface() != kWindowInterface || message.member() != kWindowMember) return false;
+        if (message.interface() != kWindowInterface || message.member() != kWindowMember) {
+            // Introspection and the other standard interfaces are the bus library's to answer.
+            if (message.interface().startsWith(QLatin1String("org.freedesktop.DBus."))) return false;
+            if (message.isReplyRequired()) {
+                connection.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                                         QStringLiteral("a window has no method %1.%2")
+                                                             .arg(message.interface(), message.member())));
+            }
+            return true;
+        }
         if (message.signature() != QLatin1String("uui")) {
             if (message.isReplyRequired()) {
                 connection.send(message.createErrorReply(QDBusError::InvalidArgs, "expected (uui)"));
@@ -122,15 +132,25 @@ void CDBusMessageBus::DispatchNext() {
     std::optional<Incoming> incoming = m_incoming.TryPop();
     if (!incoming) return;
     std::intptr_t result = 0;
+    const char* refused = nullptr;
     const bool found =
-        DispatchLocal(incoming->path, incoming->msg, incoming->wParam, incoming->lParam, result);
-    Answer(*incoming, found, result);
+        DispatchLocal(incoming->path, incoming->msg, incoming->wParam, incoming->lParam, result, &refused);
+    Answer(*incoming, found, result, refused);
 }
 
-void CDBusMessageBus::Answer(const Incoming& incoming, bool found, std::intptr_t result) {
+void CDBusMessageBus::Answer(const Incoming& incoming, bool found, std::intptr_t result,
+                             const char* refused) {
     if (incoming.call.type() != QDBusMessage::MethodCallMessage || !incoming.call.isReplyRequired()) return;
     // Sending is thread-safe and does not wait.
-    if (found) {
+    if (found && refused != nullptr) {
+        const bool isW = std::string_view(refused) == "wParam";
+        const QString value = isW ? QString::number(static_cast<qulonglong>(incoming.wParam))
+                                  : QString::number(static_cast<qlonglong>(incoming.lParam));
+        m_connection.send(incoming.call.createErrorReply(QDBusError::InvalidArgs,
+                                                         QStringLiteral("%1 %2 is not accepted by message %3")
+                                                             .arg(QLatin1String(refused), value)
+                                                             .arg(incoming.msg)));
+    } else if (found) {
         m_connection.send(incoming.call.createReply(QVariant::fromValue<qlonglong>(result)));
     } else {
         m_connection.send(incoming.call.createErrorReply(QDBusError::UnknownObject, "no such window"));
@@ -223,13 +243,15 @@ const CDBusMessageBus::Target* CDBusMessageBus::TargetOf(WindowHandle window) co
 }
 
 bool CDBusMessageBus::DispatchLocal(const QString& path, unsigned msg, std::uintptr_t wParam,
-                                    std::intptr_t lParam, std::intptr_t& result) {
+                                    std::intptr_t lParam, std::intptr_t& result, const char** refused) {
     result = 0;
     auto it = m_local.find(path);
     if (it == m_local.end() || it->second.empty()) return false;
     // Keep the window alive through the call: its handler may unregister it.
     const std::shared_ptr<LocalWindow> window = it->second.front();
-    if (Accepts(window->accepted, msg, wParam, lParam)) result = window->handler(msg, wParam, lParam);
+    const char* refusedParameter = RefusedParameter(window->accepted, msg, wParam, lParam);
+    if (refusedParameter == nullptr) result = window->handler(msg, wParam, lParam);
+    if (refused != nullptr) *refused = refusedParameter;
     return true;
 }
 

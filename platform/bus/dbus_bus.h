@@ -43,9 +43,10 @@ public:
                       std::intptr_t lParam) override;
 
     // Runs the first local window registered under the object path, unless there is
-    // none (false) or it refuses the parameters (true, result 0).
+    // none (false) or it refuses the parameters (true, result 0, *refused naming the
+    // refused parameter).
     bool DispatchLocal(const QString& path, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam,
-                       std::intptr_t& result);
+                       std::intptr_t& result, const char** refused = nullptr);
 
 private:
     struct LocalWindow {
@@ -77,7 +78,8 @@ private:
     const Target* TargetOf(WindowHandle window) const;
     // Handles the oldest queued message and answers its sender.
     void DispatchNext();
-    void Answer(const Incoming& incoming, bool found, std::intptr_t result);
+    // refused: the parameter the window refused, answered as an invalid-arguments error.
+    void Answer(const Incoming& incoming, bool found, std::intptr_t result, const char* refused = nullptr);
 
     QDBusConnection m_connection;
     int m_sendTimeoutMs;

@@ -13,18 +13,24 @@ bool ParamsFit(std::uintptr_t wParam, std::intptr_t lParam) {
            lParam <= std::numeric_limits<std::int32_t>::max();
 }
 
-bool Accepts(const std::vector<ParamRange>& accepted, unsigned msg, std::uintptr_t wParam,
-             std::intptr_t lParam) {
+const char* RefusedParameter(const std::vector<ParamRange>& accepted, unsigned msg, std::uintptr_t wParam,
+                             std::intptr_t lParam) {
     bool listed = false;
+    bool wParamHeld = false;
     for (const ParamRange& range : accepted) {
         if (range.msg != msg) continue;
         listed = true;
-        if (wParam >= range.wParamMin && wParam <= range.wParamMax && lParam >= range.lParamMin &&
-            lParam <= range.lParamMax) {
-            return true;
-        }
+        if (wParam < range.wParamMin || wParam > range.wParamMax) continue;
+        wParamHeld = true;
+        if (lParam >= range.lParamMin && lParam <= range.lParamMax) return nullptr;
     }
-    return !listed;
+    if (!listed) return nullptr;
+    return wParamHeld ? "lParam" : "wParam";
+}
+
+bool Accepts(const std::vector<ParamRange>& accepted, unsigned msg, std::uintptr_t wParam,
+             std::intptr_t lParam) {
+    return RefusedParameter(accepted, msg, wParam, lParam) == nullptr;
 }
 
 namespace {

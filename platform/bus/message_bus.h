@@ -101,6 +101,11 @@ bool ParamsFit(std::uintptr_t wParam, std::intptr_t lParam);
 bool Accepts(const std::vector<ParamRange>& accepted, unsigned msg, std::uintptr_t wParam,
              std::intptr_t lParam);
 
+// The parameter these ranges refuse: "wParam" when no range of the message holds it,
+// else "lParam"; nullptr when the message may reach the handler.
+const char* RefusedParameter(const std::vector<ParamRange>& accepted, unsigned msg, std::uintptr_t wParam,
+                             std::intptr_t lParam);
+
 // The bus of this process. Programs install the session bus at start; until a bus is
 // installed, a process-local bus is used (so logic tests need no set-up).
 IMessageBus& Bus();

@@ -73,6 +73,23 @@ TEST_F(DBusBusTest, OutOfRangeMessagesAreRefusedAndTheReceiverKeepsWorking) {
     bad << QString("not a number");
     EXPECT_EQ(QDBusConnection::sessionBus().call(bad).type(), QDBusMessage::ErrorMessage);
 
+    // Any bus client learns which parameter was refused, and that a method does not exist.
+    QDBusMessage outOfRange =
+        QDBusMessage::createMethodCall(bad.service(), bad.path(), kWindowInterface, kWindowMember);
+    outOfRange << uint(peer::kEcho) << uint(101) << int(5);
+    const QDBusMessage refused = QDBusConnection::sessionBus().call(outOfRange);
+    EXPECT_EQ(refused.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_TRUE(refused.errorMessage().contains("wParam 101")) << refused.errorMessage().toStdString();
+    for (const QString& iface : {QString(kWindowInterface), QStringLiteral("org.example.Other")}) {
+        const QDBusMessage unknown = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(bad.service(), bad.path(), iface, "Close"));
+        EXPECT_EQ(unknown.errorName().toStdString(), "org.freedesktop.DBus.Error.UnknownMethod")
+            << iface.toStdString();
+    }
+    const QDBusMessage described = QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        bad.service(), bad.path(), "org.freedesktop.DBus.Introspectable", "Introspect"));
+    EXPECT_TRUE(described.arguments().value(0).toString().contains(kWindowMember));
+
     EXPECT_EQ(bus.SendMessageA(peerWindow, peer::kEcho, 100, 5), 105);
     EXPECT_TRUE(p->Running());
 }

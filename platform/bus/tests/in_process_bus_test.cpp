@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace platform::bus {
@@ -164,6 +165,22 @@ TEST(InProcessBus, ParameterRangesRefuseOutOfRangeMessages) {
         EXPECT_EQ(!r.got.empty(), c.reaches) << c.msg << " " << c.wParam << " " << c.lParam;
         EXPECT_EQ(result, c.reaches ? r.answer : 0);
     }
+
+    // The refusal names the parameter that no range holds.
+    struct Named {
+        unsigned msg;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+        std::string_view refused;
+    };
+    const Named named[] = {{1026, 3008, 0, "wParam"},
+                           {1026, 4036, 1, "lParam"},
+                           {1038, 3, 0, "wParam"},
+                           {1038, 1, -1, "lParam"}};
+    for (const Named& n : named)
+        EXPECT_EQ(RefusedParameter(accepted, n.msg, n.wParam, n.lParam), n.refused)
+            << n.msg << " " << n.wParam;
+    EXPECT_EQ(RefusedParameter(accepted, 1026, 3009, 0), nullptr);
 
     // A refused post is dropped, and the window keeps working afterwards.
     r.got.clear();
