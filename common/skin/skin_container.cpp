@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace zem::skin {
 namespace {
@@ -68,6 +69,17 @@ bool CSkinContainer::Parse(std::vector<uint8_t> bytes, std::string& error) {
             return false;
         }
         index.push_back(e);
+    }
+    // Each image owns its bytes: entries that share bytes are not a file the builder writes.
+    std::sort(index.begin(), index.end(),
+              [](const IndexEntry& a, const IndexEntry& b) { return a.offset < b.offset; });
+    const auto overlap = std::adjacent_find(
+        index.begin(), index.end(),
+        [](const IndexEntry& a, const IndexEntry& b) { return uint64_t{a.offset} + a.length > b.offset; });
+    if (overlap != index.end()) {
+        error = "skin entries " + std::to_string(overlap->id) + " and " +
+                std::to_string(std::next(overlap)->id) + " share bytes";
+        return false;
     }
     std::sort(index.begin(), index.end(),
               [](const IndexEntry& a, const IndexEntry& b) { return a.id < b.id; });

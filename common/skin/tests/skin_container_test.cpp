@@ -72,6 +72,8 @@ TEST(SkinContainer, MalformedFilesAreRefusedWithAReason) {
          }},
         {"zero length", [](std::vector<uint8_t>& b) { PutU32(b, 16, 0); }},
         {"duplicate id", [](std::vector<uint8_t>& b) { PutU32(b, 20, 152); }},
+        {"entries share bytes", [](std::vector<uint8_t>& b) { PutU32(b, 24, 34); }},
+        {"two entries on the same bytes", [](std::vector<uint8_t>& b) { PutU32(b, 24, 32); }},
         {"truncated image data", [](std::vector<uint8_t>& b) { b.pop_back(); }},
     };
     for (const Case& c : cases) {
