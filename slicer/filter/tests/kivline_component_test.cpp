@@ -243,10 +243,8 @@ TEST_F(KivlineComponent, UnregisteredClassIsNotCreated) {
 }
 
 TEST_F(KivlineComponent, RegistrationToolRegistersAndUnregisters) {
-    // The tool links no Qt: the library's unload takes Qt with it, and a sanitizer build
-    // then counts the allocations Qt's own dependencies keep for the process as leaks.
-    const std::string tool =
-        "ASAN_OPTIONS=detect_leaks=0 " + std::string(std::getenv("ZEM_BIN_DIR")) + "/regsvr";
+    // The tool links no Qt; under the sanitizers it must still end without a leak.
+    const std::string tool = std::string(std::getenv("ZEM_BIN_DIR")) + "/regsvr";
     const std::string library = ZEM_KIVLINE_LIBRARY;
     ASSERT_EQ(std::system((tool + " /s '" + library + "'").c_str()), 0);
     EXPECT_EQ(ReadString(ClassKey(CLSID_Kivline), nullptr), "Kivline");

@@ -57,10 +57,7 @@ TEST(DscSlicerEndToEnd, ReadsTheTunedStationsVpsCode) {
     ASSERT_NE(country, nullptr) << "no country with two VPS stations in the built-in model";
     zem::testing::ScopedEnv countryEnv("ZEMTUVO_VCARD_COUNTRY", country->m_name);
 
-    // Loading and unloading Qt in the small registration tool leaves a few bytes behind in
-    // one of Qt's own libraries; that is not ours to find here.
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 " + BinDir() + "/regsvr /s " + BinDir() + "/Kivline.so";
+    const std::string command = BinDir() + "/regsvr /s " + BinDir() + "/Kivline.so";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     ASSERT_NE(VELT_HWInit(), 0);
