@@ -3,6 +3,7 @@ BUILD    ?= build
 ASAN     ?= build-asan
 FUZZ     ?= build-fuzz
 FUZZ_SECONDS ?= 30
+FUZZ_TARGETS ?= *_fuzz
 PREFIX   ?= $(HOME)/.local
 JOBS     ?= $(shell nproc)
 CONFIG   ?= $(or $(ZEMTUVO_CONFIG_DIR),$(or $(XDG_CONFIG_HOME),$(HOME)/.config)/zemtuvo)
@@ -47,11 +48,13 @@ test-sanitize: bootstrap
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# Builds every libFuzzer target with clang and runs each for FUZZ_SECONDS.
+# Builds every libFuzzer target with clang and runs each for FUZZ_SECONDS (FUZZ_TARGETS
+# picks some by name pattern). A crash or a sanitizer report fails; the input that
+# caused it stays in $(FUZZ)/run/artifacts/<target>/.
 fuzz: bootstrap
 	@[ -f $(FUZZ)/build.ninja ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DZEM_FUZZ=ON -DZEM_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ) -j $(JOBS) --target $$(ninja -C $(FUZZ) -t targets all | sed -n 's/^\([a-z_]*_fuzz\):.*/\1/p' | sort -u)
-	@for f in $(FUZZ)/fuzz/*_fuzz; do echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS) 2>&1 | grep -E '^Done|ERROR' || exit 1; done
+	fuzz/run-targets.sh $(FUZZ_SECONDS) $(FUZZ)/run $(FUZZ)/fuzz/$(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZ)
