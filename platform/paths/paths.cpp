@@ -146,38 +146,12 @@ std::string MatchCase(const std::string& path) {
 }
 
 DriveType TypeOfFolder(const std::string& folder) {
-    // The deepest mount point holding the folder decides the type.
     std::ifstream in("/proc/self/mountinfo");
-    std::string line;
-    std::string bestMount;
-    std::string bestFs;
+    std::ostringstream table;
+    table << in.rdbuf();
     char resolved[PATH_MAX];
     const std::string real = realpath(folder.c_str(), resolved) != nullptr ? resolved : folder;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string id, parent, devno, root, mount;
-        if (!(fields >> id >> parent >> devno >> root >> mount)) continue;
-        const auto dash = line.find(" - ");
-        if (dash == std::string::npos) continue;
-        std::istringstream tail(line.substr(dash + 3));
-        std::string fs;
-        tail >> fs;
-        // Mount points escape blanks as "\040"; such mounts simply fail to match.
-        const bool under = mount == "/" || real == mount || real.rfind(mount + "/", 0) == 0;
-        if (under && mount.size() >= bestMount.size()) {
-            bestMount = mount;
-            bestFs = fs;
-        }
-    }
-    static constexpr std::array<std::string_view, 11> kNetwork{
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs", "9p", "afs", "ceph", "glusterfs"};
-    for (std::string_view n : kNetwork)
-        if (bestFs == n) return DriveType::Network;
-    if (bestFs == "iso9660" || bestFs == "udf") return DriveType::CdRom;
-    if (bestFs == "tmpfs" || bestFs == "ramfs") return DriveType::Ram;
-    if (bestMount.rfind("/media/", 0) == 0 || bestMount.rfind("/run/media/", 0) == 0)
-        return DriveType::Removable;
-    return DriveType::Fixed;
+    return DriveTypeFromMountTable(table.str(), real);
 }
 
 DriveInfo Describe(char letter, const DriveEntry& e) {
@@ -298,6 +272,39 @@ bool DiskSpace(const std::string& hostPath, std::uint64_t& freeBytes, std::uint6
     freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     totalBytes = static_cast<std::uint64_t>(vfs.f_blocks) * vfs.f_frsize;
     return true;
+}
+
+DriveType DriveTypeFromMountTable(std::string_view mountInfo, const std::string& folder) {
+    // The deepest mount point holding the folder decides the type.
+    std::istringstream in{std::string(mountInfo)};
+    std::string line;
+    std::string bestMount;
+    std::string bestFs;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, devno, root, mount;
+        if (!(fields >> id >> parent >> devno >> root >> mount)) continue;
+        const auto dash = line.find(" - ");
+        if (dash == std::string::npos) continue;
+        std::istringstream tail(line.substr(dash + 3));
+        std::string fs;
+        tail >> fs;
+        // Mount points escape blanks as "\040"; such mounts simply fail to match.
+        const bool under = mount == "/" || folder == mount || folder.rfind(mount + "/", 0) == 0;
+        if (under && mount.size() >= bestMount.size()) {
+            bestMount = mount;
+            bestFs = fs;
+        }
+    }
+    static constexpr std::array<std::string_view, 11> kNetwork{
+        "nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs", "9p", "afs", "ceph", "glusterfs"};
+    for (std::string_view n : kNetwork)
+        if (bestFs == n) return DriveType::Network;
+    if (bestFs == "iso9660" || bestFs == "udf") return DriveType::CdRom;
+    if (bestFs == "tmpfs" || bestFs == "ramfs") return DriveType::Ram;
+    if (bestMount.rfind("/media/", 0) == 0 || bestMount.rfind("/run/media/", 0) == 0)
+        return DriveType::Removable;
+    return DriveType::Fixed;
 }
 
 }  // namespace platform::paths

@@ -65,4 +65,8 @@ std::optional<DriveInfo> GetDrive(char letter);
 // Free (available to this user) and total bytes of the file system holding a host path.
 bool DiskSpace(const std::string& hostPath, std::uint64_t& freeBytes, std::uint64_t& totalBytes);
 
+// The type of the file system holding a folder (a real path): the deepest mount point
+// of a mount table in /proc/self/mountinfo form that holds it decides.
+DriveType DriveTypeFromMountTable(std::string_view mountInfo, const std::string& folder);
+
 }  // namespace platform::paths

@@ -125,6 +125,30 @@ TEST(RuntimeFolder, ChosenFolderIsCreatedPrivateAndNeverALink) {
     }
 }
 
+TEST(DriveType, TheDeepestMountHoldingTheFolderDecides) {
+    const std::string table =
+        "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+        "30 22 0:5 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+        "31 22 0:6 / /media/usb rw - ext4 /dev/sdb1 rw\n"
+        "32 22 0:7 / /mnt/share rw - cifs //server/share rw\n"
+        "33 32 0:8 / /mnt/share/scratch rw - tmpfs tmpfs rw\n"
+        "34 22 0:9 / /run/media/me/stick rw - vfat /dev/sdc1 rw\n"
+        "garbage line\n"
+        "35 22 0:10 / /mnt/nodash rw nfs\n";
+    struct Case {
+        const char* folder;
+        DriveType type;
+    };
+    const Case cases[] = {
+        {"/home/me", DriveType::Fixed},         {"/media/cd/x", DriveType::CdRom},
+        {"/media/cdrom", DriveType::Fixed},     {"/mnt/share/a", DriveType::Network},
+        {"/mnt/share/scratch", DriveType::Ram}, {"/run/media/me/stick/f", DriveType::Removable},
+        {"/mnt/nodash/x", DriveType::Fixed},    {"/media/usb/x", DriveType::Removable},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DriveTypeFromMountTable(table, c.folder), c.type) << c.folder;
+    EXPECT_EQ(DriveTypeFromMountTable("", "/x"), DriveType::Fixed);
+}
+
 class PathMapping : public ::testing::Test {
 protected:
     PathMapping() {
