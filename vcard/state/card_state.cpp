@@ -87,7 +87,9 @@ std::unique_ptr<CCardState> CCardState::OpenAt(const std::string& path, std::str
     // Never through a link: one planted there would aim the writes at another file.
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (error != nullptr) *error = "cannot open " + path + ": " + std::strerror(errno);
+        if (error != nullptr)
+            *error = "cannot open " + path + ": " +
+                     (errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
         return nullptr;
     }
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {

@@ -47,7 +47,7 @@ TEST(CardState, APlantedLinkIsNotFollowed) {
     std::filesystem::create_symlink(dir / "victim", dir / "state");
     std::string error;
     EXPECT_EQ(CCardState::OpenAt((dir / "state").string(), &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
     std::ifstream in(dir / "victim");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }
