@@ -13,6 +13,7 @@
 #include "platform/paths/paths.h"
 #include "platform/signals/termination_signals.h"
 #include "platform/ui/message_box.h"
+#include "soundrec/app/audora_bus.h"
 #include "soundrec/app/audora_controller.h"
 #include "soundrec/app/audora_window.h"
 #include "soundrec/log/audora_log.h"
@@ -84,15 +85,6 @@ int main(int argc, char** argv) {
     audora::CAudoraController controller(services, options);
     window.SetController(&controller);
 
-    using platform::bus::ParamRange;
-    const std::vector<ParamRange> accepted = {
-        {audora::kMsgRecordFor, 0, 0x7FFFFFFF, INT32_MIN, INT32_MAX},
-        {audora::kMsgPlay, 0, UINT32_MAX, INT32_MIN, INT32_MAX},
-        {audora::kMsgStop, 0, UINT32_MAX, INT32_MIN, INT32_MAX},
-        {audora::kMsgSetFormat, 1000, 192000, 0, 0xFFFF},
-        {audora::kMsgExit, 0, UINT32_MAX, INT32_MIN, INT32_MAX},
-        {zem::ids::WM_ACTIVATE, 1, 1, 0, 0},
-    };
     platform::bus::Registration registration = bus.RegisterWindow(
         {kWindowClass, "",
          [&controller, &window](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -104,7 +96,7 @@ int main(int argc, char** argv) {
              }
              return controller.OnBusMessage(msg, wParam, lParam);
          },
-         accepted});
+         audora::AudoraAcceptedParams()});
 
     // kill, Ctrl+C and the end of the session finish a recording into its file.
     const platform::CTerminationSignals termination([&controller](int) { controller.Terminate(); });
