@@ -36,7 +36,9 @@ struct QuietView final : audora::IAudoraView {
     void StartClock() override {}
     void StopClock() override {}
     void Quit() override {}
-    std::optional<std::string> AskSavePath(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> AskSavePath(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     std::optional<std::string> AskOpenPath(const std::string&) override { return std::nullopt; }
 };
 
@@ -67,8 +69,8 @@ const fs::path& Records() {
     return records;
 }
 
-constexpr unsigned kKnown[] = {audora::kMsgRecordFor, audora::kMsgPlay, audora::kMsgStop, audora::kMsgSetFormat,
-                               audora::kMsgExit};
+constexpr unsigned kKnown[] = {audora::kMsgRecordFor, audora::kMsgPlay, audora::kMsgStop,
+                               audora::kMsgSetFormat, audora::kMsgExit};
 
 }  // namespace
 
@@ -96,12 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         audora::CAudoraController controller(services, audora::AudoraOptions{});
         platform::bus::CInProcessBus bus;
         const auto accepted = audora::AudoraAcceptedParams();
-        platform::bus::Registration window = bus.RegisterWindow(
-            {"AUDORA", "",
-             [&controller](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
-                 return controller.OnBusMessage(msg, wParam, lParam);
-             },
-             accepted});
+        platform::bus::Registration window =
+            bus.RegisterWindow({"AUDORA", "",
+                                [&controller](unsigned msg, std::uintptr_t wParam, std::intptr_t lParam) {
+                                    return controller.OnBusMessage(msg, wParam, lParam);
+                                },
+                                accepted});
         if (!window) std::abort();
         const platform::bus::WindowHandle handle = bus.FindWindowA("AUDORA", nullptr);
         zem::fuzz::CBusMessageReader reader(data, size, kKnown);

@@ -12,7 +12,8 @@ using zem::vcard::CBroadcastModel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    const auto model = CBroadcastModel::Parse(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+    const auto model =
+        CBroadcastModel::Parse(std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (!model) {
         if (error.empty()) std::abort();  // a refused file always says why
         return 0;
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& tv : country.m_tv)
             if (tv.m_name.size() > 20) std::abort();
         for (uint32_t divider = 0; divider < 0x10000; divider += 97) {
-            for (const uint16_t band : {country.m_tuner.m_bandLow, country.m_tuner.m_bandMid, country.m_tuner.m_bandHigh}) {
+            for (const uint16_t band :
+                 {country.m_tuner.m_bandLow, country.m_tuner.m_bandMid, country.m_tuner.m_bandHigh}) {
                 const auto r = CBroadcastModel::ReceiveTV(country, static_cast<uint16_t>(divider), band);
                 if (r.m_station != nullptr && (r.m_station < country.m_tv.data() ||
                                                r.m_station >= country.m_tv.data() + country.m_tv.size()))

@@ -16,7 +16,8 @@ namespace {
 const std::string& ConfigDir() {
     static const std::string dir = [] {
         const std::string d =
-            (std::filesystem::temp_directory_path() / ("zem-drive-table-fuzz-" + std::to_string(getpid()))).string();
+            (std::filesystem::temp_directory_path() / ("zem-drive-table-fuzz-" + std::to_string(getpid())))
+                .string();
         std::filesystem::create_directories(d);
         setenv("ZEMTUVO_CONFIG_DIR", d.c_str(), 1);
         setenv("HOME", "/home/fuzz", 1);
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(f);
     }
     using namespace platform::paths;
-    for (const char* stored : {"C:\\Zemtuvo\\FREQ.tbl", "d:Skins", "Z:\\", "\\\\server\\share", "relative\\x"}) {
+    for (const char* stored :
+         {"C:\\Zemtuvo\\FREQ.tbl", "d:Skins", "Z:\\", "\\\\server\\share", "relative\\x"}) {
         const std::string host = ToHost(stored);
         if (!host.empty()) FromHost(host);
     }
