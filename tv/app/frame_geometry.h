@@ -2,27 +2,19 @@
 // cycle, the frame's margins, the start position check and the window size limits.
 #pragma once
 
+#include "tv/ui/frame_face/frame_geometry.h"
+
 namespace zem::tv {
 
-inline constexpr int kFrameExtraWidth = 45;   // framed: client width = video + 45
-inline constexpr int kFrameExtraHeight = 62;  // framed: client height = video + 62
-inline constexpr int kVideoLeft = 22;         // framed: video window position
-inline constexpr int kVideoTop = 30;
+// One point, size and set of frame margins for the program's window and its face.
+using ::tv::ui::Point;
+using ::tv::ui::Size;
+using ::tv::ui::kFrameExtraHeight;  // framed: client height = video + 62
+using ::tv::ui::kFrameExtraWidth;   // framed: client width = video + 45
+
 inline constexpr int kBufferSizeCount = 6;
 inline constexpr int kNextBufferIndex = 9;  // "the next size" in the size cycle
 inline constexpr int kColorFormatOverlay = 2;
-
-struct Size {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Size&) const = default;
-};
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    bool operator==(const Point&) const = default;
-};
 
 // Codes 1, 2, 3 and 7 (NTSC, NTSCJ, PALM, PALN) are the 525-line group.
 bool Is525LineStandard(int standard);

@@ -27,10 +27,6 @@ std::vector<FrameMenuItem> BuildFrameMenu(const FrameMenuState& state) {
     if (state.iepgSupport != 0) {
         items.push_back({0, {}, false});
         items.push_back({kCmdIepg, "iEPG", false});
-    } else if (state.ets == 2) {
-        items.push_back({0, {}, false});
-        items.push_back({kCmdEpgEnable, "EPG Enable", state.enableEpg});
-        items.push_back({kCmdEpgInfo, "EPG Info", false});
     }
     return items;
 }

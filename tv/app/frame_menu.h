@@ -1,5 +1,6 @@
 // The main window's right-click menu (menu 131): four video-size entries relabelled
-// for the current standard, then the guide entries the settings allow.
+// for the current standard, then "iEPG" when the settings offer it. The guide's own
+// entries ("EPG Enable", "EPG Info") come with the guide views.
 #pragma once
 
 #include <string>
@@ -13,8 +14,6 @@ inline constexpr unsigned kCmdBufferSize1 = 32771;  // size index 1
 inline constexpr unsigned kCmdBufferSize2 = 32772;  // size index 2
 inline constexpr unsigned kCmdBufferSize4 = 32773;  // size index 4
 inline constexpr unsigned kCmdBufferSize5 = 32774;  // size index 5
-inline constexpr unsigned kCmdEpgEnable = 32775;
-inline constexpr unsigned kCmdEpgInfo = 32776;
 inline constexpr unsigned kCmdIepg = 32777;
 
 struct FrameMenuItem {
@@ -27,8 +26,6 @@ struct FrameMenuState {
     int standard = 1;
     int sizeIndex = 2;
     int iepgSupport = 0;  // [iEPG] Support
-    int ets = 0;          // [EPG] ETS; 2 = the guide exists
-    bool enableEpg = false;
 };
 
 std::vector<FrameMenuItem> BuildFrameMenu(const FrameMenuState& state);

@@ -2,6 +2,7 @@
 // small interfaces so the frame's behaviour runs with fakes and a manual clock.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/ui/message_box.h"
@@ -23,6 +24,18 @@ class CStationIdentifier;
 
 namespace zem::tv {
 
+// What the window's face shows and where the video lies in it.
+struct FaceView {
+    ::tv::ui::FaceMode mode;
+    // The aligned client size the face and the video are laid out for; the window may
+    // be up to 3 pixels larger.
+    Size client;
+    bool muted = false;        // the Mute button lit
+    bool cardPresent = true;   // false: the blue re-install notice over the video area
+    bool fullScreen = false;   // a face drag does not move the window
+    bool operator==(const FaceView&) const = default;
+};
+
 // The frame's top-level window.
 class IFrameWindow {
 public:
@@ -35,9 +48,8 @@ public:
     virtual void SetSizeLimits(const SizeLimits& limits) = 0;
     virtual void SetFullScreen(bool on) = 0;
     virtual void Minimize() {}
-    // The skinned frame's buttons for the frame's state (framed, tuner, input) and the
-    // Mute button's lit look; a window without a face ignores it.
-    virtual void SetFace(const ::tv::ui::FaceMode& /*mode*/, bool /*muted*/) {}
+    // The face for the frame's state; a window without a face ignores it.
+    virtual void SetFace(const FaceView& /*view*/) {}
     // The Panel button's lit look while the control panel shows.
     virtual void SetPanelShown(bool /*shown*/) {}
     virtual void SetAlwaysOnTop(bool /*on*/) {}
@@ -68,8 +80,8 @@ public:
     virtual void RestorePowerSettings() {}
     // The first-run Auto Scan dialog, modal; stations (may be null) names the channels found.
     virtual void RunAutoScan(CTunerCtrl&, CStationIdentifier* /*stations*/) {}
-    // The EPG dialog, modal.
-    virtual void RunEpgDialog() {}
+    // Calls onResume after each wake-up from suspend.
+    virtual void WatchResume(std::function<void()> /*onResume*/) {}
     // Opens a page with the system's "open" action.
     virtual void OpenPage(const std::string&) {}
     // The modal About box with the product name.

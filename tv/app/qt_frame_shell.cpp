@@ -68,6 +68,11 @@ std::unique_ptr<::tv::ui::IPanelWindow> CQtFrameShell::CreatePanelWindow(::tv::u
     return window;
 }
 
+void CQtFrameShell::WatchResume(std::function<void()> onResume) {
+    if (!m_pResume) m_pResume = platform::MakeLogindResumeWatch();
+    m_pResume->OnResume(std::move(onResume));
+}
+
 std::optional<std::string> CQtPasswordPrompt::AskPassword(int channel) {
     bool ok = false;
     const QString text = QInputDialog::getText(m_pOwner, "Confirm Password",

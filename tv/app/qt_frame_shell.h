@@ -1,6 +1,7 @@
 // The frame's other windows in the Qt program: the splash window of the hardware
 // start-up, the first-run Auto Scan dialog, the password question, opening pages with
-// the system's action, and keeping the screen awake while the program runs.
+// the system's action, keeping the screen awake while the program runs, and the
+// login manager's wake-up after suspend.
 #pragma once
 
 #include <QWidget>
@@ -8,6 +9,7 @@
 
 #include "platform/bus/message_bus.h"
 #include "platform/clock/clock.h"
+#include "platform/power/resume_watch.h"
 #include "platform/power/screen_power.h"
 
 #include "tv/app/frame_services.h"
@@ -34,6 +36,7 @@ public:
     void OpenPage(const std::string& path) override;
     void RunAbout(const std::string& productName) override;
     std::unique_ptr<::tv::ui::IPanelWindow> CreatePanelWindow(::tv::ui::CControlPanel& panel) override;
+    void WatchResume(std::function<void()> onResume) override;
     // Where the panel window's keys go (the main window's key handler).
     void SetKeyHandler(::tv::ui::CKeyHandler* keys) { m_pKeys = keys; }
 
@@ -46,6 +49,7 @@ private:
     platform::bus::IMessageBus* m_pBus;
     ::tv::ui::CKeyHandler* m_pKeys = nullptr;
     std::unique_ptr<::tv::ui::CSplashWindow> m_pSplash;
+    std::unique_ptr<platform::IResumeWatch> m_pResume;
     std::unique_ptr<platform::IScreenSaverInhibitor> m_pInhibitor;
     std::unique_ptr<platform::CScreenPower> m_pPower;  // last: restores through m_pInhibitor
 };

@@ -68,6 +68,7 @@ int CTVFrame::Standard() const {
 
 bool CTVFrame::Create() {
     m_window.SetClientRect(m_settings.m_position, m_settings.m_client);
+    Relayout();
     m_mixer.Open(CardLineName(), m_audio.m_nVolumeStep);
     m_pVolume = std::make_unique<CVolumeCtrl>(m_mixer, m_audio.m_nVolumeStep);
     StartHardware();
@@ -76,7 +77,9 @@ bool CTVFrame::Create() {
     if (!CreatePanel()) return false;
     m_services.clock.SetTimer(this, kHousekeepingTimer, kHousekeepingPeriodMs,
                               [this](unsigned) { OnTimer(); });
+    m_services.shell.WatchResume([this] { OnResumeFromSuspend(); });
     m_bCreated = true;
+    Relayout();
     ApplyLimits();
     return true;
 }
@@ -127,10 +130,11 @@ bool CTVFrame::StartPreview() {
 void CTVFrame::StartAudio() {
     m_pSoundMode = std::make_unique<CSoundMode>(m_services.driver, m_audio.m_nSoundType,
                                                 m_audio.m_nAudioSwitch, m_audio.m_bPollingDecoder);
-    m_pSoundPoll = std::make_unique<CSoundModePoll>(m_services.clock, this, *m_pSoundMode, [] {});
+    m_pSoundPoll = std::make_unique<CSoundModePoll>(m_services.clock, this, *m_pSoundMode,
+                                                    [this] { RefreshSoundDisplay(); });
     StartupAudio(m_services.driver, m_audio, *m_pSoundMode, *this);
     m_mixer.SetVolumeStep(m_audio.m_nVolumeStep);
-    m_pDSC->RouteVideoInput(m_nVideoSource);
+    SelectVideoSource(m_nVideoSource);
     if (m_audio.m_bPollingDecoder) m_pSoundPoll->Start();
 }
 
@@ -140,14 +144,40 @@ void CTVFrame::ApplyColorSettings() {
         m_pDSC->SetColorControl(p, std::clamp(ReadInt(kTvInfo, kColorKeys[p], kDefaultColor), 0, 10000));
 }
 
+bool CTVFrame::SelectVideoSource(int source) {
+    if (!m_pDSC) return false;
+    if (!m_pDSC->RouteVideoInput(source)) {
+        if (source == 0) return false;
+        source = 0;  // an input the card lacks: the tuner is shown instead
+        m_pDSC->RouteVideoInput(source);
+    }
+    m_nVideoSource = source;
+    if (!IsMuted()) {
+        m_services.driver.SetSoundSource(SoundSourceForVideo(source));
+        if (!m_audio.m_bNicamDecoder) RouteCaptureAudio(source);
+    }
+    const int standard = m_pTuner ? m_pTuner->StandardForVideoSource(source) : 0;
+    if (standard != 0 && standard != m_pDSC->GetTVFormat()) {
+        m_pDSC->SetTVFormat(standard);
+        m_pDSC->StartPreview(m_buffer.width, m_buffer.height, m_nColorFormat);
+        PlaceVideo();
+    }
+    UpdateFace();
+    return true;
+}
+
 void CTVFrame::PlaceVideo() {
     if (!m_pDSC) return;
+    const ::tv::ui::Rect video = ::tv::ui::VideoArea(m_layout, m_bFramed && !m_bFullScreen);
+    m_pDSC->SetVideoRect(video.left, video.top, std::max(0, video.Width()), std::max(0, video.Height()));
+}
+
+void CTVFrame::Relayout() {
+    // Before the window exists its size is the one it is created with.
     const Size client = m_bCreated || m_bFullScreen ? m_window.ClientSize() : m_settings.m_client;
-    if (m_bFramed && !m_bFullScreen)
-        m_pDSC->SetVideoRect(kVideoLeft, kVideoTop, std::max(0, client.width - kFrameExtraWidth),
-                             std::max(0, client.height - kFrameExtraHeight));
-    else
-        m_pDSC->SetVideoRect(0, 0, client.width, client.height);
+    if (const auto aligned = ::tv::ui::AlignClientSize(client, m_bFramed && !m_bFullScreen)) m_layout = *aligned;
+    PlaceVideo();
+    UpdateFace();
 }
 
 void CTVFrame::Show() {
@@ -269,13 +299,20 @@ int CTVFrame::Ask(unsigned id, unsigned type) {
     return m_services.messages.Show(m_window.Native(), platform::LoadString(id), ids::kTvProgram.title, type);
 }
 
-void CTVFrame::OnClientChanged() {
+void CTVFrame::OnClientMoved() {
+    if (m_bClosing || m_bFullScreen) return;
+    const Point position = m_window.ClientPosition();
+    const Point aligned = ::tv::ui::AlignWindowPosition(position, m_bFramed, m_nPanelMode);
+    if (aligned != position) m_window.SetClientRect(aligned, m_window.ClientSize());
+}
+
+void CTVFrame::OnClientResized() {
     if (m_bClosing) return;
-    PlaceVideo();
+    Relayout();
 }
 
 std::vector<FrameMenuItem> CTVFrame::Menu() const {
-    return BuildFrameMenu({Standard(), m_nVideoBuffer, ReadInt("iEPG", "Support", 0), m_nEts, m_bEnableEpg});
+    return BuildFrameMenu({Standard(), m_nVideoBuffer, ReadInt("iEPG", "Support", 0)});
 }
 
 void CTVFrame::OnMenuCommand(unsigned id) {
@@ -283,25 +320,7 @@ void CTVFrame::OnMenuCommand(unsigned id) {
         SetBufferSize(index);
         return;
     }
-    switch (id) {
-        case kCmdEpgEnable:
-            m_bEnableEpg = !m_bEnableEpg;
-            break;
-        case kCmdEpgInfo:
-            if (m_services.bus.FindWindowA(ids::kTeletextViewer.className, ids::kTeletextViewer.title) !=
-                platform::bus::kNoWindow) {
-                Ask(IDS_EPG_WITH_TELETEXT, platform::MB_OK | platform::MB_ICONEXCLAMATION);
-            } else {
-                ::tv::ui::InputSuspendedScope suspended;
-                m_services.shell.RunEpgDialog();
-            }
-            break;
-        case kCmdIepg:
-            m_services.shell.OpenPage(AppFile(HelpDir(), "TitanTV.htm"));
-            break;
-        default:
-            break;
-    }
+    if (id == kCmdIepg) m_services.shell.OpenPage(AppFile(HelpDir(), "TitanTV.htm"));
 }
 
 void CTVFrame::SetBufferSize(int index) {
@@ -312,10 +331,8 @@ void CTVFrame::SetBufferSize(int index) {
     Size client = m_buffer;
     if (m_bFramed) client = {client.width + kFrameExtraWidth, client.height + kFrameExtraHeight};
     m_window.SetClientRect(KeepOnScreen(m_window.ClientPosition()), client);
-    if (m_pDSC) {
-        m_pDSC->StartPreview(m_buffer.width, m_buffer.height, m_nColorFormat);
-        PlaceVideo();
-    }
+    if (m_pDSC) m_pDSC->StartPreview(m_buffer.width, m_buffer.height, m_nColorFormat);
+    Relayout();
     ApplyLimits();
 }
 
@@ -326,7 +343,7 @@ void CTVFrame::SetFramed(bool framed) {
     const int sign = framed ? 1 : -1;
     m_window.SetClientRect(m_window.ClientPosition(), {client.width + sign * kFrameExtraWidth,
                                                        client.height + sign * kFrameExtraHeight});
-    PlaceVideo();
+    Relayout();
     ApplyLimits();
 }
 
@@ -338,8 +355,10 @@ void CTVFrame::SetFullScreen(bool on) {
         m_bSavedFramed = m_bFramed;
         m_bFramed = false;
         m_bFullScreen = true;
-        // The display mode is kept; the renderer scales the 640 x 480 picture.
+        // The display mode is kept; the renderer scales the 640 x 480 picture. The
+        // window takes the whole screen itself, so it does without a window manager.
         m_window.SetFullScreen(true);
+        m_window.SetClientRect({0, 0}, m_window.ScreenSize());
         if (m_pDSC) m_pDSC->StartPreview(kFullScreenBuffer.width, kFullScreenBuffer.height, m_nColorFormat);
     } else {
         m_bFullScreen = false;
@@ -348,15 +367,15 @@ void CTVFrame::SetFullScreen(bool on) {
         m_window.SetClientRect(m_savedPosition, m_savedClient);
         if (m_pDSC) m_pDSC->StartPreview(m_buffer.width, m_buffer.height, m_nColorFormat);
     }
-    PlaceVideo();
+    Relayout();
     ApplyLimits();
 }
 
 void CTVFrame::OnResumeFromSuspend() {
-    if (m_pDSC && !m_bClosing) {
-        m_pDSC->StartPreview(m_buffer.width, m_buffer.height, m_nColorFormat);
-        PlaceVideo();
-    }
+    if (!m_pDSC || m_bClosing) return;
+    const Size size = m_bFullScreen ? kFullScreenBuffer : m_buffer;
+    m_pDSC->StartPreview(size.width, size.height, m_nColorFormat);
+    PlaceVideo();
 }
 
 SizeLimits CTVFrame::Limits() const {
@@ -387,7 +406,7 @@ void CTVFrame::ApplyLimits() {
 }
 
 void CTVFrame::UpdateFace() {
-    m_window.SetFace(FaceMode(), IsMuted());
+    m_window.SetFace(FaceView{FaceMode(), m_layout, IsMuted(), m_pDSC != nullptr, m_bFullScreen});
 }
 
 void CTVFrame::OnFaceCommand(::tv::ui::FaceCommand command) {
@@ -462,7 +481,9 @@ void CTVFrame::Destroy() {
     const Size client = m_bFullScreen ? m_savedClient : m_window.ClientSize();
     const bool framed = m_bFullScreen ? m_bSavedFramed : m_bFramed;
     m_services.clock.KillTimers(this);
+    m_services.shell.WatchResume({});
     m_pSoundPoll.reset();
+    if (m_pSoundMode) m_audio.m_nAudioSwitch = m_pSoundMode->Index();
 
     if (m_pTuner) m_pTuner->Save();
     m_pTuner.reset();
@@ -511,6 +532,13 @@ bool CTVFrame::IsMuted() {
 
 void CTVFrame::RouteCaptureAudio(int videoSource) {
     if (m_pDSC) m_pDSC->RouteAudioInput(SoundSourceForVideo(videoSource));
+}
+
+void CTVFrame::ChannelSelected() {
+    if (!m_pSoundMode) return;
+    m_pSoundMode->Apply();
+    if (m_pSoundPoll) m_pSoundPoll->ChannelSelected();
+    RefreshSoundDisplay();
 }
 
 void CTVFrame::MuteAgain() {

@@ -44,7 +44,6 @@ inline constexpr unsigned kHousekeepingTimer = 0;
 inline constexpr unsigned kHousekeepingPeriodMs = 100;
 inline constexpr unsigned IDS_LOW_COLOR_DEPTH = 61948;
 inline constexpr unsigned IDS_CLOSE_FOR_DISPLAY = 62010;
-inline constexpr unsigned IDS_EPG_WITH_TELETEXT = 61954;
 inline constexpr const char* kComInitFailed = "COM initialization fail!";
 
 struct FrameServices {
@@ -83,8 +82,12 @@ public:
 
     // Timer 0.
     void OnTimer();
-    // The window's client area changed (moved or resized by the user).
-    void OnClientChanged();
+    // The window was moved: in interactive record review and time shift the video is
+    // kept on the 4-pixel screen grid.
+    void OnClientMoved();
+    // The window was resized: the face and the video are laid out for the nearest size
+    // whose video area is a multiple of 4 (sizes below 160 x 120 are ignored).
+    void OnClientResized();
     // Right-click menu.
     std::vector<FrameMenuItem> Menu() const;
     void OnMenuCommand(unsigned id);
@@ -92,7 +95,9 @@ public:
     void SetBufferSize(int index);
     void SetFramed(bool framed);
     void SetFullScreen(bool on);
-    void OnResumeFromSuspend();
+    // 0 tuner, 1 composite, 2 S-Video: routes the card's video and, unless muted, its
+    // sound; an input the card lacks selects the tuner. False without a capture object.
+    bool SelectVideoSource(int source);
     // The skinned frame's buttons: channel clicks go through the control panel, their
     // repeats step the channel group directly.
     void OnFaceCommand(::tv::ui::FaceCommand command);
@@ -117,6 +122,8 @@ public:
     int SizeIndex() const { return m_nVideoBuffer; }
     Size Buffer() const { return m_buffer; }
     int ColorFormat() const { return m_nColorFormat; }
+    Size LayoutSize() const { return m_layout; }
+    const CSoundMode* SoundMode() const { return m_pSoundMode.get(); }
     int Standard() const;
     bool EnableEpg() const { return m_bEnableEpg; }
     const CSleepTimer& SleepTimer() const { return m_sleep; }
@@ -131,6 +138,7 @@ public:
     void RefreshSoundDisplay() override;
     int UnmutedSoundSource() override;
     void SetInputSuspended(bool on) override;
+    void ChannelSelected() override;
 
     // IAudioStartupHost
     bool IsMuted() override;
@@ -178,11 +186,14 @@ private:
 
     bool CreatePanel();
     void SetPanelShown(bool shown);
+    // After a wake-up from suspend the preview is built again.
+    void OnResumeFromSuspend();
     void StartHardware();
     bool StartPreview();
     void StartAudio();
     void ApplyColorSettings();
     void PlaceVideo();
+    void Relayout();
     void ApplyLimits();
     void UpdateFace();
     void RunFirstScan();
@@ -200,6 +211,7 @@ private:
     int m_nVideoSource = 0;
     int m_nVideoBuffer = 2;
     Size m_buffer;
+    Size m_layout;  // the aligned client size the face and the video are laid out for
     int m_nColorFormat = kColorFormatOverlay;
     bool m_bFramed = true;
     bool m_bFullScreen = false;

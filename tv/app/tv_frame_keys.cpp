@@ -74,7 +74,7 @@ void CTVFrameKeys::SetFullScreen(bool on) {
 void CTVFrameKeys::ToggleDisplayStyle() {
     if (m_frame.m_bFullScreen) return;
     m_frame.SetFramed(!m_frame.m_bFramed);
-    m_frame.OnClientChanged();
+    m_frame.OnClientResized();
 }
 
 void CTVFrameKeys::RestoreMainWindow() {

@@ -37,19 +37,7 @@ void CTVFrame::PanelModeChanged(int mode) {
 }
 
 void CTVFrame::SwitchVideoSource(int source) {
-    if (source < 0 || source > 2) return;
-    m_nVideoSource = source;
-    if (m_pDSC) {
-        m_pDSC->RouteVideoInput(source);
-        RouteCaptureAudio(source);
-        const int standard = m_pTuner ? m_pTuner->StandardForVideoSource(source) : 0;
-        if (standard != 0 && standard != m_pDSC->GetTVFormat()) {
-            m_pDSC->SetTVFormat(standard);
-            m_pDSC->StartPreview(m_buffer.width, m_buffer.height, m_nColorFormat);
-            PlaceVideo();
-        }
-    }
-    if (m_pTuner && !m_pTuner->IsMuted()) m_pTuner->Mute(false);  // the sound source follows the input
+    SelectVideoSource(source);
     ApplyLimits();
 }
 
@@ -61,6 +49,7 @@ void CTVFrame::RefreshChannelDisplay() {
 
 void CTVFrame::RefreshSoundDisplay() {
     if (m_pPanel) m_pPanel->RefreshPart(2);
+    UpdateFace();  // the Mute button
 }
 
 int CTVFrame::CurrentChannel() const {
@@ -154,7 +143,7 @@ void CTVFrame::RestoreVcrGeometry() {
     m_vcrGeometry.reset();
     SetFramed(saved.framed);
     m_window.SetClientRect(saved.position, saved.client);
-    PlaceVideo();
+    Relayout();
     ApplyLimits();
 }
 

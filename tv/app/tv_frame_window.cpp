@@ -84,12 +84,13 @@ void CTVFrameWindow::SetFullScreen(bool on) {
     }
 }
 
-void CTVFrameWindow::SetFace(const ::tv::ui::FaceMode& mode, bool muted) {
-    m_face.setGeometry(rect());
-    m_face.Face().SetMuted(muted);
-    m_face.Face().SetFullScreen(isFullScreen());
-    m_face.SetMode(mode);
-    m_face.setVisible(mode.framed);
+void CTVFrameWindow::SetFace(const FaceView& view) {
+    // Frameless too the face lies under the video: the window is dragged by it.
+    m_face.setGeometry(0, 0, view.client.width, view.client.height);
+    m_face.Face().SetMuted(view.muted);
+    m_face.Face().SetFullScreen(view.fullScreen);
+    m_face.SetCardPresent(view.cardPresent);
+    m_face.SetMode(view.mode);
 }
 
 void CTVFrameWindow::OnFaceCommand(::tv::ui::FaceCommand command) {
@@ -151,13 +152,12 @@ void CTVFrameWindow::closeEvent(QCloseEvent* event) {
 
 void CTVFrameWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_face.setGeometry(rect());
-    if (m_pFrame) m_pFrame->OnClientChanged();
+    if (m_pFrame) m_pFrame->OnClientResized();
 }
 
 void CTVFrameWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (m_pFrame) m_pFrame->OnClientChanged();
+    if (m_pFrame) m_pFrame->OnClientMoved();
 }
 
 void CTVFrameWindow::contextMenuEvent(QContextMenuEvent*) {

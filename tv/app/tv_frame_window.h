@@ -2,7 +2,8 @@
 // other programs on the bus, the owner of the video window. Framed, the skinned face
 // fills it and the video lies inside the face's bars; frameless, only the video shows.
 // It forwards its events (close, move, resize, right click, face buttons and drags) to
-// the frame and carries out what the frame asks of a window.
+// the frame and carries out what the frame asks of a window. The face stays under the
+// video frameless as well, so the window can be dragged by its picture.
 #pragma once
 
 #include <QWidget>
@@ -41,7 +42,7 @@ public:
     void SetSizeLimits(const SizeLimits& limits) override;
     void SetFullScreen(bool on) override;
     void Minimize() override { showMinimized(); }
-    void SetFace(const ::tv::ui::FaceMode& mode, bool muted) override;
+    void SetFace(const FaceView& view) override;
     void SetPanelShown(bool shown) override { m_face.Face().SetPanelShown(shown); }
     void SetAlwaysOnTop(bool on) override;
     void ShowFrame() override;

@@ -459,8 +459,8 @@ bool CDSC::RouteVideoInput(int source) {
     if (!m_pCrossbar) FindIAMCrossbar();
     if (!m_pCrossbar) return true;
     static constexpr long kInputs[3] = {1, 2, 0};
-    if (source >= 0 && source <= 2) m_pCrossbar->Route(0, kInputs[source]);
-    return true;
+    if (source < 0 || source > 2) return false;
+    return SUCCEEDED(m_pCrossbar->Route(0, kInputs[source]));
 }
 
 bool CDSC::RouteAudioInput(int kind) {

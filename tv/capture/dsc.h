@@ -68,6 +68,8 @@ public:
 
     bool SetTVFormat(int index);
     int GetTVFormat();  // 0 when unknown
+    // 0 TV, 1 composite, 2 S-Video. False for any other source and for an input the
+    // card's crossbar lacks; without a crossbar nothing is routed and the result is true.
     bool RouteVideoInput(int source);
     bool RouteAudioInput(int kind);
     bool SetColorControl(int property, long value);
@@ -80,7 +82,8 @@ public:
 
     // The slicer on the VBI pin: kind 1 connects it for station codes, kind 2 for the
     // programme guide, kind 0 disconnects it. 0 when done, 0xFF on failure (the failing
-    // step's text is shown; nothing of the slicer is left in the graph).
+    // step's text is shown; nothing of the slicer is left in the graph and the preview
+    // runs on).
     uint8_t SlicerConnect(int kind);
     void SlicerClearVps();
     // The VPS country and network bytes; 0, or -1 when no code is available.
@@ -92,6 +95,7 @@ public:
 
     int State() const { return m_nState; }
     bool Overlay() const { return m_bOverlay != 0; }
+    const VideoRect& VideoPosition() const { return m_rcVideo; }
     platform::media::IGraphBuilder* Graph() const { return m_pGraph.Get(); }
     platform::media::IBaseFilter* VideoCapture() const { return m_pVCap.Get(); }
     bool HasCrossbar() const { return static_cast<bool>(m_pCrossbar); }

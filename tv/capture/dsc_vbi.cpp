@@ -21,9 +21,12 @@ constexpr int kVbiPinIndex = 2;
 
 }  // namespace
 
+// The graph was stopped for the connection: it runs again without the slicer, so the
+// picture goes on (a paused graph stays paused).
 uint8_t CDSC::SlicerFail(const char* text) {
     Message(text);
     ReleaseSlicer();
+    if (!m_bGraphPaused) RunGraph();
     return 0xFF;
 }
 

@@ -287,6 +287,7 @@ bool CTunerCtrl::SelectChannel(int n) {
     }
     SetPreviousChannel(old);
     Tune();
+    m_services.host.ChannelSelected();
     return true;
 }
 

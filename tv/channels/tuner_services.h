@@ -57,6 +57,8 @@ public:
     // The panel's channel display (and displays that follow the channel).
     virtual void RefreshChannelDisplay() {}
     virtual void RefreshSoundDisplay() {}
+    // A channel was selected and tuned: the sound mode is applied for the new station.
+    virtual void ChannelSelected() {}
     // True while the video source is the tuner (not an external input).
     virtual bool VideoSourceIsTuner() { return true; }
     // Sound source to route when unmuting: 1 FM, 2 external line, 3 TV tuner.

@@ -475,8 +475,8 @@ HRESULT CVideoOutputPin::CheckMediaType(const MediaType& type) {
 
 class CVirtualCrossbar final : public CBaseFilter, public IAMCrossbar {
 public:
-    explicit CVirtualCrossbar(std::shared_ptr<CVirtualSignal> signal)
-        : CBaseFilter(CLSID_VirtualCrossbar), m_signal(std::move(signal)) {}
+    CVirtualCrossbar(std::shared_ptr<CVirtualSignal> signal, bool withSVideo)
+        : CBaseFilter(CLSID_VirtualCrossbar), m_signal(std::move(signal)), m_bSVideo(withSVideo) {}
     HRESULT QueryInterface(REFIID iid, void** object) override {
         return CBaseFilter::QueryInterface(iid, object);
     }
@@ -491,7 +491,7 @@ public:
     }
     HRESULT Route(long output, long input) override {
         // Video inputs 0-2 go to output 0, audio inputs 3-4 (or none) to output 1.
-        if (output == 0 && input >= 0 && input <= 2) {
+        if (output == 0 && input >= (m_bSVideo ? 0 : 1) && input <= 2) {
             m_signal->RouteVideo(input);
             return S_OK;
         }
@@ -539,6 +539,7 @@ protected:
 
 private:
     std::shared_ptr<CVirtualSignal> m_signal;
+    bool m_bSVideo;  // a card without an S-Video socket refuses its route
 };
 
 // Audio capture: a source pin of 16-bit stereo PCM (the card's line-in), delivered in
@@ -747,8 +748,8 @@ std::shared_ptr<CVirtualSignal> RegisterVirtualCard(CMediaSystem& system, const 
     }
     system.RegisterClass(
         CLSID_VirtualCrossbar, kCrossbarName,
-        [signal](IBaseFilter** filter) {
-            ComPtr<IBaseFilter> created(new CVirtualCrossbar(signal));
+        [signal, sVideo = options.withSVideo](IBaseFilter** filter) {
+            ComPtr<IBaseFilter> created(new CVirtualCrossbar(signal, sVideo));
             *filter = created.Detach();
             return S_OK;
         },

@@ -91,6 +91,7 @@ struct VirtualCardOptions {
     bool withCrossbarListed = true;  // "Conexant Crossbar" in the registered-filter collection
     bool withAudioCapture = true;
     bool withVbiPin = true;
+    bool withSVideo = true;  // the crossbar's S-Video input
     // Real-time pacing; tests and benchmarks may run unpaced.
     bool paced = true;
 };

@@ -173,43 +173,25 @@ TEST(FrameGeometry, SizeLimitsPerPanelModeAndColourFormat) {
     EXPECT_EQ(limits(kPanelTvTuner, 2, true).maximum, (Size{900, 700}));
 }
 
-TEST(FrameMenu, BufferEntriesAndGuideEntriesPerSettings) {
-    struct Case {
-        int support, ets;
-        bool enable;
-        std::vector<std::string> texts;
-        std::vector<bool> checks;
-    };
+TEST(FrameMenu, BufferEntriesAndTheIepgEntryPerSettings) {
     const std::vector<std::string> pal = {"240 x 176", "352 x 288", "704 x 576", "720 x 576"};
-    const Case cases[] = {
-        {0, 0, false, pal, {false, true, false, false}},
-        {1, 2, true, {pal[0], pal[1], pal[2], pal[3], "", "iEPG"}, {false, true, false, false, false, false}},
-        {0,
-         2,
-         true,
-         {pal[0], pal[1], pal[2], pal[3], "", "EPG Enable", "EPG Info"},
-         {false, true, false, false, false, true, false}},
-        {0,
-         2,
-         false,
-         {pal[0], pal[1], pal[2], pal[3], "", "EPG Enable", "EPG Info"},
-         {false, true, false, false, false, false, false}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.support << '/' << c.ets << '/' << c.enable);
-        const auto items = BuildFrameMenu({4, 2, c.support, c.ets, c.enable});
-        ASSERT_EQ(items.size(), c.texts.size());
+    for (const int support : {0, 1}) {
+        SCOPED_TRACE(support);
+        const auto items = BuildFrameMenu({4, 2, support});
+        std::vector<std::string> texts = pal;
+        if (support != 0) texts.insert(texts.end(), {"", "iEPG"});
+        ASSERT_EQ(items.size(), texts.size());
         for (size_t i = 0; i < items.size(); ++i) {
-            EXPECT_EQ(items[i].text, c.texts[i]);
-            EXPECT_EQ(items[i].checked, c.checks[i]) << i;
+            EXPECT_EQ(items[i].text, texts[i]);
+            EXPECT_EQ(items[i].checked, i == 1) << i;
         }
     }
-    const auto ntsc = BuildFrameMenu({1, 5, 0, 0, false});
+    const auto ntsc = BuildFrameMenu({1, 5, 0});
     EXPECT_EQ(ntsc[0].text, "240 x 180");
     EXPECT_EQ(ntsc[3].text, "720 x 480");
     EXPECT_TRUE(ntsc[3].checked);
     EXPECT_EQ(SizeIndexOfCommand(ntsc[2].id), 4);
-    EXPECT_EQ(SizeIndexOfCommand(kCmdEpgInfo), -1);
+    EXPECT_EQ(SizeIndexOfCommand(kCmdIepg), -1);
 }
 
 TEST(FrameSettings, OutOfRangeValuesAreBroughtIntoRange) {

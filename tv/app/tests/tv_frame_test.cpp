@@ -23,6 +23,7 @@
 #include "tv/ui/panel/tests/fake_panel_window.h"
 #include "tv/ui/toolkit/input_suspended.h"
 #include "vcard/capture/virtual_capture.h"
+#include "vcard/state/card_state.h"
 
 namespace zem::tv {
 namespace {
@@ -39,6 +40,7 @@ public:
     bool shown = false;
     bool fullScreen = false;
     int closeRequests = 0;
+    FaceView face;
 
     Size ScreenSize() override { return screen; }
     int ScreenDepth() override { return depth; }
@@ -50,6 +52,7 @@ public:
     Size ClientSize() override { return fullScreen ? screen : client; }
     void SetSizeLimits(const SizeLimits& l) override { limits = l; }
     void SetFullScreen(bool on) override { fullScreen = on; }
+    void SetFace(const FaceView& view) override { face = view; }
     void ShowFrame() override { shown = true; }
     void RequestClose() override { ++closeRequests; }
     platform::NativeWindow* Native() override { return nullptr; }
@@ -77,9 +80,6 @@ public:
         suspendedDuringScan = ::tv::ui::IsInputSuspended();
         for (int n = 1; n <= tuner.HighestChannel(); ++n) tuner.SetInList(n, n == foundChannel);
     }
-    void RunEpgDialog() override {
-        calls.push_back(::tv::ui::IsInputSuspended() ? "epg (suspended)" : "epg");
-    }
     void OpenPage(const std::string& path) override { calls.push_back("open " + path); }
     void RunAbout(const std::string& product) override {
         calls.push_back("about " + product + (::tv::ui::IsInputSuspended() ? " (suspended)" : ""));
@@ -93,6 +93,8 @@ public:
         panelWindow = window.get();
         return window;
     }
+    std::function<void()> onResume;
+    void WatchResume(std::function<void()> callback) override { onResume = std::move(callback); }
 };
 
 class NoPassword : public IPasswordPrompt {
@@ -160,6 +162,14 @@ public:
         return frame;
     }
     static int Key(const char* section, const char* key) { return ReadInt(section, key, -999); }
+    static platform::media::FilterState GraphState(CDSC& dsc) {
+        platform::ComPtr<platform::media::IMediaControl> control;
+        platform::media::FilterState state = platform::media::FilterState::Stopped;
+        if (dsc.Graph() != nullptr && platform::SUCCEEDED(dsc.Graph()->QueryInterface(
+                                          platform::media::IMediaControl::kIid, control.ReleaseAndGetVoidAddress())))
+            control->GetState(&state);
+        return state;
+    }
 };
 
 TEST_F(TvFrameTest, StartsWithTheVirtualCardAndShowsTheTunedStation) {
@@ -169,6 +179,7 @@ TEST_F(TvFrameTest, StartsWithTheVirtualCardAndShowsTheTunedStation) {
     EXPECT_EQ(frame->Capture()->State(), kPreviewRunning);
     EXPECT_EQ(frame->Capture()->GetTVFormat(), 4) << "PALBG from [TVInfo] TVSystem";
     EXPECT_TRUE(window.shown);
+    EXPECT_TRUE(window.face.cardPresent);
     // No buffer stored: index 2 of the PAL column, and the framed window around it.
     EXPECT_EQ(frame->Buffer(), (Size{352, 288}));
     EXPECT_EQ(window.client, (Size{397, 350}));
@@ -211,6 +222,7 @@ TEST_F(TvFrameTest, HardwareFailuresLeaveTheFrameRunningWithoutPicture) {
         EXPECT_EQ(frame->Tuner(), nullptr);
         EXPECT_EQ(frame->Capture(), nullptr);
         EXPECT_TRUE(window.shown);
+        EXPECT_FALSE(window.face.cardPresent) << "the blue notice";
         EXPECT_EQ(boxes.texts.empty(), !c.expectMessage);
         EXPECT_EQ(shell.calls.back(), "close splash");
         EXPECT_TRUE(clock.IsTimerSet(frame.get(), kHousekeepingTimer));
@@ -245,8 +257,15 @@ TEST_F(TvFrameTest, FirstRunScanNamesStationsFromTheSlicerOnlyWithStationCodesOn
         WriteInt("EPG", "ETS", ets);
         WriteString("TVInfo", "IsAutoScan", "1");
         shell.stationsGiven = false;
+        boxes.texts.clear();
         auto frame = Start();
         EXPECT_EQ(shell.stationsGiven, ets == 2);
+        // The slicer is not registered here: its connection fails and the picture goes on.
+        EXPECT_FALSE(shell.stationsConnected);
+        EXPECT_EQ(boxes.texts, ets == 2 ? std::vector<std::string>{"Fail to connect VBI!"}
+                                        : std::vector<std::string>{});
+        EXPECT_EQ(frame->Capture()->State(), kPreviewRunning);
+        EXPECT_EQ(GraphState(*frame->Capture()), platform::media::FilterState::Running);
     }
 }
 
@@ -336,34 +355,28 @@ TEST_F(TvFrameTest, SizeCommandsFollowTheCycleAndTheFrame) {
     EXPECT_EQ(frame->SizeIndex(), 2);
     EXPECT_EQ(window.client, (Size{352, 288}));
 
+    window.position = {30, 40};
     frame->SetFullScreen(true);
     EXPECT_TRUE(window.fullScreen);
+    EXPECT_EQ(window.position, (Point{0, 0})) << "the whole screen, with or without a window manager";
+    EXPECT_EQ(window.client, window.screen);
+    EXPECT_EQ(frame->LayoutSize(), window.screen);
+    EXPECT_EQ(frame->Capture()->VideoPosition().width, window.screen.width);
     frame->SetFullScreen(false);
     EXPECT_EQ(window.client, (Size{352, 288}));
+    EXPECT_EQ(window.position, (Point{30, 40}));
     EXPECT_FALSE(frame->Framed());
 }
 
-TEST_F(TvFrameTest, MenuFollowsTheGuideSettingsAndItsCommandsAct) {
+// The guide's entries wait for the guide views; "iEPG" opens its page.
+TEST_F(TvFrameTest, MenuOffersTheSizesAndTheIepgPage) {
     auto frame = Start();
     auto menu = frame->Menu();
-    ASSERT_EQ(menu.size(), 7u);
+    ASSERT_EQ(menu.size(), 4u) << "the guide exists ([EPG] ETS=2), its views do not yet";
     EXPECT_EQ(menu[1].text, "352 x 288");
     EXPECT_TRUE(menu[1].checked);
-    EXPECT_TRUE(menu[5].checked) << "EPG Enable defaults to 1 where the guide exists";
-    frame->OnMenuCommand(kCmdEpgEnable);
-    EXPECT_FALSE(frame->EnableEpg());
-    frame->OnMenuCommand(kCmdEpgInfo);
-    EXPECT_EQ(shell.calls.back(), "epg (suspended)");
-    EXPECT_FALSE(::tv::ui::IsInputSuspended());
-
-    auto teletext = bus.RegisterWindow(
-        platform::bus::WindowDesc{"",
-                                  ids::kTeletextViewer.title,
-                                  [](unsigned, std::uintptr_t, std::intptr_t) { return std::intptr_t{0}; },
-                                  {}});
-    frame->OnMenuCommand(kCmdEpgInfo);
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_NE(boxes.texts[0].find("Teletext application"), std::string::npos);
+    frame->OnMenuCommand(menu[2].id);
+    EXPECT_EQ(frame->SizeIndex(), 4);
 
     WriteInt("iEPG", "Support", 1);
     menu = frame->Menu();
@@ -371,6 +384,7 @@ TEST_F(TvFrameTest, MenuFollowsTheGuideSettingsAndItsCommandsAct) {
     EXPECT_EQ(menu[5].text, "iEPG");
     frame->OnMenuCommand(kCmdIepg);
     EXPECT_NE(shell.calls.back().find("TitanTV.htm"), std::string::npos);
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(TvFrameTest, ShutdownTellsTheNeighboursAndWritesEveryKey) {
@@ -391,7 +405,6 @@ TEST_F(TvFrameTest, ShutdownTellsTheNeighboursAndWritesEveryKey) {
     frame->SetBufferSize(4);
     frame->SetFramed(false);
     window.position = {120, 80};
-    frame->OnMenuCommand(kCmdEpgEnable);
     CTunerCtrl* tuner = frame->Tuner();
     ASSERT_NE(tuner, nullptr);
     frame->Destroy();
@@ -410,7 +423,7 @@ TEST_F(TvFrameTest, ShutdownTellsTheNeighboursAndWritesEveryKey) {
         {"HW_INFO/VOLUME_NUMBER", 12},
         {"MAINFRM_INFO/DisplayStyle", 0},
         {"OVERLAY/FlipHorizontal", 1},
-        {"EPG/EnableEPG", 0},
+        {"EPG/EnableEPG", 1},
         {"MAINFRM_INFO/LastPannelMode", 0},
         {"MAINFRM_INFO/VideoBuffer", 4},
         {"MAINFRM_INFO/BUFFER_WIDTH", 704},
@@ -591,6 +604,99 @@ TEST_F(TvFrameTest, FaceModeFollowsTheFrame) {
     EXPECT_FALSE(external->FaceMode().hasTuner) << "before the hardware start-up";
 }
 
+// The stored video source is selected at start: the card's picture input, and its
+// sound (the card's sound source and the capture graph's audio input) unless muted.
+TEST_F(TvFrameTest, VideoSourceAtStartRoutesThePictureAndTheCardsSound) {
+    struct Case {
+        const char* name;
+        int stored;
+        bool cardHasSVideo;
+        int source;       // selected
+        long videoInput;  // crossbar: 1 tuner, 2 composite, 0 S-Video
+        int soundSource;  // 3 tuner, 2 line
+    };
+    const Case cases[] = {
+        {"tuner", 0, true, 0, 1, 3},
+        {"composite", 1, true, 1, 2, 2},
+        {"S-Video", 2, true, 2, 0, 2},
+        {"S-Video on a card without it", 2, false, 0, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteInt("HW_INFO", "VIDEO_SOURCE", c.stored);
+        platform::media::CMediaSystem system;
+        vcard::VirtualCardOptions options;
+        options.withSVideo = c.cardHasSVideo;
+        const auto signal = vcard::RegisterVirtualCard(system, options);
+        CTVFrame frame(FrameServices{clock, boxes, bus, VeltDriver(), system, mixers, password, shell}, window);
+        ASSERT_TRUE(frame.Create());
+        frame.Show();
+        frame.StartChannels();
+        EXPECT_EQ(frame.VideoSource(), c.source);
+        EXPECT_EQ(signal->VideoInput(), c.videoInput);
+        EXPECT_FALSE(frame.IsMuted());
+        EXPECT_EQ(vcard::CCardState::Open()->Read().m_soundSource, c.soundSource);
+        EXPECT_EQ(signal->AudioInput(), c.soundSource == 3 ? 3 : 4);
+        EXPECT_EQ(window.face.mode.externalInput, c.source != 0);
+        frame.Destroy();
+        EXPECT_EQ(vcard::CCardState::Open()->Read().m_soundSource, 0) << "muted at exit";
+        EXPECT_EQ(Key("HW_INFO", "VIDEO_SOURCE"), c.source);
+    }
+}
+
+// A polling decoder: the mode is applied at each channel selection and read back two
+// seconds later; the index in force at exit is the one written.
+TEST_F(TvFrameTest, SoundModeFollowsEachChannelAndIsSavedAtExit) {
+    WriteInt("PRODUCTINFO", "SoundType", 3);
+    WriteInt("HW_INFO", "TDA9840Found", 1);
+    WriteInt("HW_INFO", "AudioSwitch", 1);
+    WriteInt("TVInfo", "ChAir", 4);  // E5, a stereo station
+    auto frame = Start();
+    ASSERT_NE(frame->SoundMode(), nullptr);
+    EXPECT_EQ(frame->SoundMode()->Shown(), kShownMono);
+    clock.Advance(1999);
+    EXPECT_EQ(frame->SoundMode()->Shown(), kShownMono);
+    clock.Advance(1);
+    EXPECT_EQ(frame->SoundMode()->Shown(), kShownStereo) << "polled 2 s after the channel was selected";
+
+    ASSERT_TRUE(frame->Tuner()->SelectChannel(8));  // E9, two languages
+    clock.Advance(2000);
+    EXPECT_EQ(frame->SoundMode()->Shown(), kShownDualA);
+    EXPECT_EQ(vcard::CCardState::Open()->Read().m_tvSoundMode, 1) << "the first language's mode write";
+    frame->Destroy();
+    EXPECT_EQ(Key("HW_INFO", "AudioSwitch"), 2);
+}
+
+// Mute reaches the face's Mute button whichever way it was set.
+TEST_F(TvFrameTest, TheFacesMuteButtonFollowsMuteFromEveryPath) {
+    auto frame = Start();
+    EXPECT_FALSE(window.face.muted);
+    frame->Tuner()->Mute(true);  // as the panel, the keys and the other programs mute
+    EXPECT_TRUE(window.face.muted);
+    frame->OnFaceCommand(::tv::ui::FaceCommand::MuteToggle);
+    EXPECT_FALSE(window.face.muted);
+    frame->Tuner()->Mute(true);
+    ASSERT_TRUE(frame->Tuner()->SelectChannel(5));
+    EXPECT_TRUE(window.face.muted) << "tuning keeps the mute";
+}
+
+TEST_F(TvFrameTest, WakeUpAfterSuspendRebuildsThePreview) {
+    auto frame = Start();
+    ASSERT_TRUE(shell.onResume) << "the frame watches for wake-ups";
+    const auto graphsBuilt = [&] {
+        const auto steps = media.Faults().Checked();
+        return std::count(steps.begin(), steps.end(), "CreateFilterGraph");
+    };
+    const auto before = graphsBuilt();
+    shell.onResume();
+    EXPECT_EQ(graphsBuilt(), before + 1) << "a new graph";
+    EXPECT_EQ(frame->Capture()->State(), kPreviewRunning);
+    EXPECT_EQ(GraphState(*frame->Capture()), platform::media::FilterState::Running);
+    EXPECT_EQ(frame->Capture()->VideoPosition().width, 352);
+    frame->Destroy();
+    EXPECT_FALSE(shell.onResume) << "no wake-up reaches a closed frame";
+}
+
 void ClickAt(QWidget& widget, const ::tv::ui::Rect& rect) {
     const QPointF local((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     const QPointF global = widget.mapToGlobal(local);
@@ -633,14 +739,79 @@ TEST_F(TvFrameTest, QtWindowShowsTheFaceWhenFramedAndItsButtonsReachTheFrame) {
     EXPECT_EQ(tuner->CurrentChannel(), 5);
 
     frame.SetFramed(false);
-    EXPECT_FALSE(face.isVisible());
+    EXPECT_FALSE(face.Face().Mode().framed);
+    EXPECT_EQ(face.Face().HitTest({5, 5}), 0u) << "frameless: no buttons";
     frame.SetFramed(true);
-    EXPECT_TRUE(face.isVisible());
+    EXPECT_TRUE(face.Face().Mode().framed);
 
     ClickAt(face, face.Face().Button(::tv::ui::kFrameClose).rect);
     for (int i = 0; i < 10 && !frame.Closing(); ++i) QApplication::processEvents();
     EXPECT_TRUE(frame.Closing());
     EXPECT_FALSE(qt.isVisible());
+    qt.SetFrame(nullptr);
+}
+
+// The Qt window: the face keeps the video on the 4-pixel grid when the window is
+// resized, lets the frameless window be dragged by its picture, and shows the blue
+// notice when there is no card.
+TEST_F(TvFrameTest, QtWindowAlignsResizesDragsFramelessAndShowsTheNoCardNotice) {
+    int argc = 1;
+    char name[] = "zem_tv_frame_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    {
+        CTVFrameWindow qt(bus, clock);
+        CTVFrame frame(FrameServices{clock, boxes, bus, VeltDriver(), media, mixers, password, shell}, qt);
+        qt.SetFrame(&frame);
+        ASSERT_TRUE(frame.Create());
+        frame.Show();
+        QApplication::processEvents();
+        auto& face = qt.FaceWidget();
+        EXPECT_TRUE(face.CardPresent());
+
+        qt.resize(401, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(frame.LayoutSize(), (Size{401, 302}));
+        EXPECT_EQ(face.size(), QSize(401, 302));
+        const VideoRect& video = frame.Capture()->VideoPosition();
+        EXPECT_EQ(video.left, 22);
+        EXPECT_EQ(video.top, 30);
+        EXPECT_EQ(video.width % 4, 0);
+        EXPECT_EQ(video.height % 4, 0);
+        EXPECT_EQ(video.width, 356);
+        EXPECT_EQ(video.height, 240);
+
+        frame.SetFramed(false);
+        EXPECT_TRUE(face.isVisible()) << "under the video, to be dragged by";
+        const QPoint before = qt.pos();
+        const QPointF press(40, 40);
+        const auto send = [&](QEvent::Type type, QPointF local, QPointF global, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(&face, &e);
+        };
+        const QPointF global = face.mapToGlobal(press);
+        send(QEvent::MouseButtonPress, press, global, Qt::LeftButton);
+        send(QEvent::MouseMove, press + QPointF(30, 20), global + QPointF(30, 20), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, press + QPointF(30, 20), global + QPointF(30, 20), Qt::NoButton);
+        EXPECT_EQ(qt.pos(), before + QPoint(30, 20));
+        frame.Destroy();
+        qt.SetFrame(nullptr);
+    }
+
+    setenv("ZEMTUVO_VCARD", "absent", 1);
+    CTVFrameWindow qt(bus, clock);
+    CTVFrame frame(FrameServices{clock, boxes, bus, VeltDriver(), media, mixers, password, shell}, qt);
+    qt.SetFrame(&frame);
+    ASSERT_TRUE(frame.Create());
+    unsetenv("ZEMTUVO_VCARD");
+    frame.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.Capture(), nullptr);
+    EXPECT_FALSE(qt.FaceWidget().CardPresent());
+    const QImage shown = qt.FaceWidget().grab().toImage();
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() - 40), qRgb(0, 0, 255))
+        << "the blue notice over the video area";
+    frame.Destroy();
     qt.SetFrame(nullptr);
 }
 

@@ -166,7 +166,7 @@ TEST_F(DscTest, CrossbarRoutesEachInput) {
         ASSERT_TRUE(dsc.StartPreview(320, 240, 0));
         ASSERT_TRUE(dsc.HasCrossbar());
         for (const Route r : {Route{1, 2}, Route{2, 0}, Route{0, 1}, Route{7, 1}}) {
-            EXPECT_TRUE(dsc.RouteVideoInput(r.source));
+            EXPECT_EQ(dsc.RouteVideoInput(r.source), r.source != 7) << "no such source";
             EXPECT_EQ(signal->VideoInput(), r.videoInput) << r.source;
         }
         const std::pair<int, long> audio[] = {{3, 3}, {2, 4}, {0, -1}, {1, -1}};

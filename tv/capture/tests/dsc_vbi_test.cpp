@@ -126,7 +126,7 @@ TEST_F(DscVbiTest, EveryFailingStepReportsAndLeavesACleanState) {
         EXPECT_EQ(dsc.SlicerReadCode(nullptr, nullptr), -1);
         EXPECT_EQ(m_script->alive, 0);
         EXPECT_FALSE(VbiPinConnected(dsc));
-        EXPECT_EQ(GraphState(dsc), FilterState::Stopped);
+        EXPECT_EQ(GraphState(dsc), FilterState::Running) << "the picture goes on";
         for (const std::string& entry : m_script->Log()) EXPECT_NE(entry, "BeginCapture");
 
         m_system.Faults().Clear();

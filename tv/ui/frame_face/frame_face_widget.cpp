@@ -35,6 +35,9 @@ CFrameFaceWidget::CFrameFaceWidget(IFrameFaceListener& listener, platform::ICloc
 }
 
 void CFrameFaceWidget::SetMode(const FaceMode& mode) {
+    // An unchanged layout keeps a press in progress (a held channel button repeats
+    // across the tuning it causes).
+    if (mode == m_face.Mode() && m_face.ClientSize() == Size{width(), height()}) return;
     m_face.Layout(Size{width(), height()}, mode);
     update();
 }
@@ -51,6 +54,7 @@ void CFrameFaceWidget::SetFrozenPicture(const QImage& picture) {
 }
 
 void CFrameFaceWidget::SetCardPresent(bool present) {
+    if (present == m_cardPresent) return;
     m_cardPresent = present;
     update();
 }
@@ -78,6 +82,10 @@ void CFrameFaceWidget::mousePressEvent(QMouseEvent* event) {
 void CFrameFaceWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     m_face.OnButtonUp(ToPoint(event->position()), ToPoint(event->globalPosition()));
+}
+
+void CFrameFaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->ignore();  // the owner window's
 }
 
 void CFrameFaceWidget::leaveEvent(QEvent*) {

@@ -35,6 +35,7 @@ public:
     void SetFrozenPicture(const QImage& picture);
     // Without a capture object the video area is blue with the re-install notice.
     void SetCardPresent(bool present);
+    bool CardPresent() const { return m_cardPresent; }
 
     // The frame images' ids, in load order.
     static const std::array<unsigned, 5>& ImageIds();
@@ -45,6 +46,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 

@@ -24,12 +24,6 @@ inline constexpr int kMinClientHeight = 120;
 inline constexpr int kPanelModeInteractiveReview = 4;
 inline constexpr int kPanelModeTimeShift = 6;
 
-struct Size {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Size&) const = default;
-};
-
 // The video area of a W x H client: (22, 30) to (W - 23, H - 32) framed, the whole
 // client area frameless.
 Rect VideoArea(Size client, bool framed);

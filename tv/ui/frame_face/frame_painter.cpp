@@ -61,8 +61,11 @@ void PaintFrame(QPainter& p, const CFrameFace& face, const zem::skin::CSkinImage
     const bool framed = face.Mode().framed;
     const Rect video = face.VideoRect();
     if (framed) PaintBars(p, face.ClientSize(), images);
+    const QRect videoRect(video.left, video.top, video.Width(), video.Height());
     if (state.frozen != nullptr && !state.frozen->isNull() && !video.IsEmpty())
-        p.drawImage(QRect(video.left, video.top, video.Width(), video.Height()), *state.frozen);
+        p.drawImage(videoRect, *state.frozen);
+    else if (!video.IsEmpty())
+        p.fillRect(videoRect, Qt::black);  // under the video window, seen only while none runs
     if (framed) PaintButtonLooks(p, face, images);
     if (!state.cardPresent && !video.IsEmpty()) PaintNoCardNotice(p, video);
 }

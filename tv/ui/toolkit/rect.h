@@ -1,5 +1,6 @@
-// Points and rectangles in a surface's client coordinates. Right and bottom are
-// exclusive, as the platform's point-in-rectangle test treats them.
+// Points, sizes and rectangles in a surface's client coordinates (or, for a window's
+// position, the screen's). Right and bottom are exclusive, as the platform's
+// point-in-rectangle test treats them.
 #pragma once
 
 namespace tv::ui {
@@ -7,6 +8,13 @@ namespace tv::ui {
 struct Point {
     int x = 0;
     int y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
 };
 
 struct Rect {
