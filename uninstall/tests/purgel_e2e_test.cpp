@@ -144,5 +144,27 @@ TEST(PurgelEndToEnd, ClosesTheRunningSuiteAndRemovesWhatTheInstallerRecorded) {
     EXPECT_GE(secondMs - firstMs, 3000 - 300);
 }
 
+// A termination signal while the question is up answers it No: nothing is removed.
+TEST(PurgelEndToEnd, TerminationWhileAskingRemovesNothing) {
+    zem::testing::PrivateSuiteDirs dirs;
+    const fs::path home = dirs.root() / "home";
+    fs::create_directories(home / "data");
+    ScopedEnv homeEnv("HOME", home.string());
+    ScopedEnv configEnv("XDG_CONFIG_HOME", (home / ".config").string());
+    ASSERT_TRUE(WriteString("TVTuner", "UNINST", "Purgel"));
+    ASSERT_TRUE(WriteString("APPLICATION_INFO", "PATH_NAME", (home / "data").string()));
+    std::ofstream(home / "data/FREQ.tbl") << "table";
+    const std::string settings = ReadAll(dirs.config() + "/Zemtuvo.ini");
+
+    zem::testing::ChildProcess purgel({Bin() + "/Purgel"});
+    ASSERT_TRUE(purgel.Started());
+    EXPECT_FALSE(purgel.WaitExit(1500ms)) << "it waits for the answer";
+    ::kill(purgel.pid(), SIGTERM);
+    ASSERT_TRUE(purgel.WaitExit(kWait));
+    EXPECT_EQ(purgel.ExitCode(), 0);
+    EXPECT_EQ(ReadAll(dirs.config() + "/Zemtuvo.ini"), settings);
+    EXPECT_TRUE(fs::exists(home / "data/FREQ.tbl"));
+}
+
 }  // namespace
 }  // namespace zem::uninstall
