@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "platform/com/guid.h"
 #include "platform/registry/registry.h"
 #include "slicer/filter/kivline_control.h"
+#include "uninstall/purgel.h"
 #include "uninstall/records.h"
 #include "uninstall/removal.h"
 
@@ -107,6 +109,9 @@ TEST(PurgelEndToEnd, ClosesTheRunningSuiteAndRemovesWhatTheInstallerRecorded) {
     ASSERT_TRUE(tv.Started());
     ASSERT_TRUE(WaitFor([&] { return bus.FindWindowA(nullptr, ids::kTvProgram.title) != 0; }, kWait));
 
+    const auto yesAt = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
     zem::testing::ChildProcess purgel({Bin() + "/Purgel", "--yes"});
     ASSERT_TRUE(purgel.Started());
     ASSERT_TRUE(WaitFor([&] {
@@ -142,6 +147,12 @@ TEST(PurgelEndToEnd, ClosesTheRunningSuiteAndRemovesWhatTheInstallerRecorded) {
     EXPECT_EQ(secondArgs, " -y");
     // The logged times are the scripts' own; the first one's start-up may take a little.
     EXPECT_GE(secondMs - firstMs, 3000 - 300);
+    // From the answer to the second command, the fixed pause left out: mostly the
+    // programs' shutdown.
+    const long long busyMs = secondMs - yesAt - kSecondCommandDelayMs;
+    RecordProperty("answer_to_second_command_ms", static_cast<int>(busyMs));
+    std::printf("answer to second command, 3 s pause excluded: %lld ms\n", busyMs);
+    EXPECT_LT(busyMs, 5000) << "a bound with room for loaded machines; the aim is 1.5 s";
 }
 
 // A termination signal while the question is up answers it No: nothing is removed.
