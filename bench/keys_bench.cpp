@@ -32,7 +32,8 @@ fs::path BinDir() {
 
 // The installer's keys and a channel table that lists every air channel.
 bool Install(const fs::path& app) {
-    const std::string setup = (BinDir() / "zemtuvo-setup").string() + " --country 'West Europe(PALBG)' >/dev/null";
+    const std::string setup =
+        (BinDir() / "zemtuvo-setup").string() + " --country 'West Europe(PALBG)' >/dev/null";
     if (std::system(setup.c_str()) != 0) return false;
     fs::create_directories(app);
     const std::string table = (app / "FREQ.tbl").string();
@@ -65,7 +66,8 @@ void BM_RemoteChannelUpToTunerWrite(benchmark::State& state) {
     zem::testing::ChildProcess tv({(BinDir() / "Zemtuvo").string()});
     platform::bus::WindowHandle window = platform::bus::kNoWindow;
     auto card = zem::vcard::CCardState::Open();
-    for (int i = 0; i < 1000 && (window == platform::bus::kNoWindow || !card || card->Read().m_tunedKHz == 0); ++i) {
+    for (int i = 0; i < 1000 && (window == platform::bus::kNoWindow || !card || card->Read().m_tunedKHz == 0);
+         ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         window = bus.FindWindowA(nullptr, zem::ids::kTvProgram.title);
         if (!card) card = zem::vcard::CCardState::Open();
@@ -80,7 +82,8 @@ void BM_RemoteChannelUpToTunerWrite(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         bus.SendMessageA(window, zem::ids::kMsgCommand, zem::ids::cmd::kChannel, 2);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const uint32_t now = card->Read().m_tunedKHz;
         unchanged += now == last;
         last = now;

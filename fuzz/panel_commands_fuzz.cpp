@@ -36,7 +36,9 @@ struct Reader {
 // Answers every message box with OK.
 class OkBoxes : public platform::IMessageBox {
 public:
-    int Show(platform::NativeWindow*, std::string_view, const char*, unsigned) override { return platform::IDOK; }
+    int Show(platform::NativeWindow*, std::string_view, const char*, unsigned) override {
+        return platform::IDOK;
+    }
 };
 
 // The main window and tuner: channels 1-125, three groups.
@@ -142,14 +144,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (keys.RepeatCount() != 0) std::abort();
                 break;
             case 2: {
-                const uint32_t code = in.Byte() == 0 ? zem::ids::cmd::kBringToFront : 3009u + in.Byte() % 112u;
+                const uint32_t code =
+                    in.Byte() == 0 ? zem::ids::cmd::kBringToFront : 3009u + in.Byte() % 112u;
                 const int32_t lParam = in.Int();
                 const bool before = IsInputSuspended();
                 if (keys.OnCommand(code, lParam) != 1) std::abort();
-                const bool expected = code == zem::ids::cmd::kSuspendInput ? true
-                                      : code == zem::ids::cmd::kResumeInput || code == zem::ids::cmd::kFilePlayerEnded
-                                          ? false
-                                          : before;
+                const bool expected =
+                    code == zem::ids::cmd::kSuspendInput                                             ? true
+                    : code == zem::ids::cmd::kResumeInput || code == zem::ids::cmd::kFilePlayerEnded ? false
+                                                                                                     : before;
                 if (IsInputSuspended() != expected) std::abort();
                 break;
             }

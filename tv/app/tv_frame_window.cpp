@@ -189,12 +189,14 @@ void CTVFrameWindow::SetPointerVisible(bool visible) {
 }
 
 void CTVFrameWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && FrameTakesInput() && m_pFrame->Keys().OnVideoLeftButton()) return;
+    if (event->button() == Qt::LeftButton && FrameTakesInput() && m_pFrame->Keys().OnVideoLeftButton())
+        return;
     QWidget::mousePressEvent(event);
 }
 
 void CTVFrameWindow::keyPressEvent(QKeyEvent* event) {
-    if (!FrameTakesInput() || !::tv::ui::ForwardKeyEvent(m_pFrame->Keys(), *event)) QWidget::keyPressEvent(event);
+    if (!FrameTakesInput() || !::tv::ui::ForwardKeyEvent(m_pFrame->Keys(), *event))
+        QWidget::keyPressEvent(event);
 }
 
 void CTVFrameWindow::keyReleaseEvent(QKeyEvent* event) {

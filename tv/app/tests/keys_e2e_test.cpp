@@ -60,7 +60,9 @@ TEST(TvProgramKeysEndToEnd, BusCommandsStepChannelsAndVolume) {
     ASSERT_NE(card, nullptr);
     // Air channels 4, 6 and 9: the carrier the card's divider gives, within its 62.5 kHz step.
     constexpr int kE5 = 175250, kE7 = 189250, kE10 = 210250;
-    const auto tunedTo = [&](int kHz) { return std::abs(static_cast<int>(card->Read().m_tunedKHz) - kHz) < 63; };
+    const auto tunedTo = [&](int kHz) {
+        return std::abs(static_cast<int>(card->Read().m_tunedKHz) - kHz) < 63;
+    };
     ASSERT_TRUE(WaitFor([&] { return tunedTo(kE5); }, kWait));
 
     // A sent command is carried out before the send returns.

@@ -56,12 +56,14 @@ public:
         fs::create_directories(app);
         fs::copy_file(fs::path(std::getenv("ZEM_BIN_DIR")) / "../share/zemtuvo/FREQ.tbl", app / "FREQ.tbl");
         std::ofstream(dirs.config() + "/Zemtuvo.ini")
-            << "[APPLICATION_INFO]\nPATH_NAME=" << app.string() << "\n[TVInfo]\nCountryName=West Europe(PALBG)\n"
+            << "[APPLICATION_INFO]\nPATH_NAME=" << app.string()
+            << "\n[TVInfo]\nCountryName=West Europe(PALBG)\n"
             << "TVSystem=PALBG\nIsAutoScan=0\n[HW_INFO]\nVOLUME_NUMBER=10\n";
         using platform::mixer::MixerComponent;
         using platform::mixer::testing::MakeFakeLine;
         mixers.State().lines.push_back(MakeFakeLine("Master", MixerComponent::Speakers, false, 20000, true));
-        mixers.State().lines.push_back(MakeFakeLine(CardLineName().c_str(), MixerComponent::Other, true, 400, true));
+        mixers.State().lines.push_back(
+            MakeFakeLine(CardLineName().c_str(), MixerComponent::Other, true, 400, true));
         vcard::RegisterVirtualCard(media, vcard::VirtualCardOptions{});
 
         window = std::make_unique<CTVFrameWindow>(bus, clock);
@@ -89,7 +91,8 @@ public:
         QApplication::sendEvent(window.get(), &event);
     }
     std::intptr_t Command(std::uint32_t code, std::int32_t lParam) {
-        return bus.SendMessageA(bus.FindWindowA(nullptr, ids::kTvProgram.title), ids::kMsgCommand, code, lParam);
+        return bus.SendMessageA(bus.FindWindowA(nullptr, ids::kTvProgram.title), ids::kMsgCommand, code,
+                                lParam);
     }
 };
 
@@ -172,10 +175,11 @@ TEST_F(TvFrameKeysTest, CloseDuringAModalLoopEndsTheLoopBeforeTheFrame) {
     });
     // Whatever the dialog's loop still does runs over a live frame.
     QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, &dialog, [&] { tunerAliveInLoop &= frame->Tuner() != nullptr; });
+    QObject::connect(&probe, &QTimer::timeout, &dialog,
+                     [&] { tunerAliveInLoop &= frame->Tuner() != nullptr; });
     probe.start(1);
     QTimer::singleShot(3000, &dialog, [&] { dialog.reject(); });  // a fault must not hang the test
-    dialog.exec();  // ended by the close request
+    dialog.exec();                                                // ended by the close request
     probe.stop();
     EXPECT_TRUE(tunerAliveInLoop);
     EXPECT_FALSE(frame->Closing()) << "the frame outlives the dialog's loop";

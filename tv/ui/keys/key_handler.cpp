@@ -21,9 +21,8 @@ struct PreviewMove {
     unsigned second;
 };
 constexpr PreviewMove kPreviewMoves[10] = {
-    {vk::kReturn, 0},        {vk::kLeft, vk::kUp},    {vk::kUp, 0},   {vk::kUp, vk::kRight},
-    {vk::kLeft, 0},          {0, 0},                  {vk::kRight, 0}, {vk::kDown, vk::kLeft},
-    {vk::kDown, 0},          {vk::kDown, vk::kRight},
+    {vk::kReturn, 0}, {vk::kLeft, vk::kUp},   {vk::kUp, 0},   {vk::kUp, vk::kRight},   {vk::kLeft, 0}, {0, 0},
+    {vk::kRight, 0},  {vk::kDown, vk::kLeft}, {vk::kDown, 0}, {vk::kDown, vk::kRight},
 };
 
 }  // namespace

@@ -13,8 +13,8 @@ public:
     virtual ~IKeyHost() = default;
 
     // State.
-    virtual int PanelMode() = 0;   // 0-6
-    virtual int VideoInput() = 0;  // 0 tuner, 1 composite, 2 S-Video
+    virtual int PanelMode() = 0;     // 0-6
+    virtual int VideoInput() = 0;    // 0 tuner, 1 composite, 2 S-Video
     virtual bool CaptureBusy() = 0;  // recording, time shift or interactive recording
     virtual bool FullScreen() = 0;
     virtual bool PreviewOpen() = 0;  // the 16-channel preview

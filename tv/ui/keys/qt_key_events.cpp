@@ -13,7 +13,8 @@ unsigned VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
         return (modifiers & Qt::KeypadModifier) ? vk::kNumpad0 + digit : vk::k0 + digit;
     }
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return static_cast<unsigned>(qtKey);  // same codes
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return vk::kF1 + static_cast<unsigned>(qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return vk::kF1 + static_cast<unsigned>(qtKey - Qt::Key_F1);
     switch (qtKey) {
         case Qt::Key_Escape:
             return vk::kEscape;

@@ -95,7 +95,9 @@ public:
     void EnterFmMode() override { Log("EnterFmMode"); }
     void EnterVcrMode() override { Log("EnterVcrMode"); }
     void HandOverToCdPlayer() override { Log("HandOverToCdPlayer"); }
-    void ShowPanel(bool onlyIfUserShows) override { Log(onlyIfUserShows ? "ShowPanel if shown" : "ShowPanel"); }
+    void ShowPanel(bool onlyIfUserShows) override {
+        Log(onlyIfUserShows ? "ShowPanel if shown" : "ShowPanel");
+    }
     void MarkPanelShown(bool shown) override { Log(shown ? "PanelShown on" : "PanelShown off"); }
     void RepaintPanel() override { Log("RepaintPanel"); }
     void AlbumDone() override { Log("AlbumDone"); }

@@ -62,21 +62,33 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTable,
     ::testing::Values(
         // Held Right: the first key-down and every third repeat step the volume.
-        KeyCase{"HeldRight", Tv, kHeld7(vk::kRight),
+        KeyCase{"HeldRight",
+                Tv,
+                kHeld7(vk::kRight),
                 {"Volume +1", "Osd 1", "Volume +1", "Osd 1", "Volume +1", "Osd 1"}},
-        KeyCase{"LeftReleasedStepsAgain", Tv, {vk::kLeft, vk::kLeft, Up(vk::kLeft), vk::kLeft},
+        KeyCase{"LeftReleasedStepsAgain",
+                Tv,
+                {vk::kLeft, vk::kLeft, Up(vk::kLeft), vk::kLeft},
                 {"Volume -1", "Osd 1", "Volume -1", "Osd 1"}},
         // Held Up: the channel steps at the first key-down and every fifth repeat; the
         // display shows at every key-down.
-        KeyCase{"HeldUp", Tv, kHeld7(vk::kUp),
+        KeyCase{"HeldUp",
+                Tv,
+                kHeld7(vk::kUp),
                 {"Channel +1", "Osd 0", "Osd 0", "Osd 0", "Osd 0", "Osd 0", "Channel +1", "Osd 0", "Osd 0"}},
-        KeyCase{"HeldDownExternalInputOnlyShows", [](FakeKeyHost& h) { h.input = 1; },
-                {vk::kDown, vk::kDown}, {"Osd 0", "Osd 0"}},
-        KeyCase{"HeldUpFmStepsPresets", [](FakeKeyHost& h) { h.mode = 5; }, kHeld7(vk::kUp),
+        KeyCase{"HeldDownExternalInputOnlyShows",
+                [](FakeKeyHost& h) { h.input = 1; },
+                {vk::kDown, vk::kDown},
+                {"Osd 0", "Osd 0"}},
+        KeyCase{"HeldUpFmStepsPresets",
+                [](FakeKeyHost& h) { h.mode = 5; },
+                kHeld7(vk::kUp),
                 {"FmPreset +1", "FmPreset +1"}},
         KeyCase{"UpWhileCaptureBusy", [](FakeKeyHost& h) { h.busy = true; }, {vk::kUp}, {}},
         // Digits act once per press, main block and numeric pad alike.
-        KeyCase{"DigitsOncePerPress", Tv, {vk::k0 + 1, vk::k0 + 1, Up(vk::k0 + 1), vk::kNumpad0 + 7},
+        KeyCase{"DigitsOncePerPress",
+                Tv,
+                {vk::k0 + 1, vk::k0 + 1, Up(vk::k0 + 1), vk::kNumpad0 + 7},
                 {"TvDigit 1", "Osd 0", "TvDigit 7", "Osd 0"}},
         KeyCase{"DigitExternalInputShowsOnly", [](FakeKeyHost& h) { h.input = 2; }, {vk::k0 + 3}, {"Osd 0"}},
         KeyCase{"DigitFm", [](FakeKeyHost& h) { h.mode = 5; }, {vk::kNumpad0 + 9}, {"FmDigit 9"}},
@@ -87,14 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                     h.fullScreen = true;
                     h.fmScan = true;
                 },
-                {vk::kEscape, vk::kEscape}, {"FullScreen off", "StopFmScan"}},
+                {vk::kEscape, vk::kEscape},
+                {"FullScreen off", "StopFmScan"}},
         KeyCase{"EscapeWhileBusy",
                 [](FakeKeyHost& h) {
                     h.busy = true;
                     h.fullScreen = true;
                 },
-                {vk::kEscape}, {}},
-        KeyCase{"AudioSwitch", [](FakeKeyHost& h) { h.mode = 2; }, {vk::kA, vk::kA}, {"AudioSwitch", "Osd 2"}},
+                {vk::kEscape},
+                {}},
+        KeyCase{
+            "AudioSwitch", [](FakeKeyHost& h) { h.mode = 2; }, {vk::kA, vk::kA}, {"AudioSwitch", "Osd 2"}},
         KeyCase{"AudioSwitchNotInFmOrExternal", [](FakeKeyHost& h) { h.mode = 5; }, {vk::kA}, {}},
         KeyCase{"AudioSwitchNotExternal", [](FakeKeyHost& h) { h.input = 1; }, {vk::kA}, {}},
         KeyCase{"DisplayStyleEveryPress", Tv, {vk::kD, vk::kD}, {"ToggleDisplayStyle", "ToggleDisplayStyle"}},
@@ -104,20 +119,29 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"FreezeToggles", [](FakeKeyHost& h) { h.frozen = true; }, {vk::kF}, {"ToggleFreeze"}},
         KeyCase{"FreezeNotWithPreview", [](FakeKeyHost& h) { h.preview = true; }, {vk::kF}, {}},
         KeyCase{"FreezeOnlyInTv", [](FakeKeyHost& h) { h.mode = 2; }, {vk::kF}, {}},
-        KeyCase{"OtherKeyEndsFreeze", [](FakeKeyHost& h) { h.frozen = true; }, {vk::kRight},
+        KeyCase{"OtherKeyEndsFreeze",
+                [](FakeKeyHost& h) { h.frozen = true; },
+                {vk::kRight},
                 {"EndFreeze", "Volume +1", "Osd 1"}},
         KeyCase{"NoKeyEndsFreezeWhileBusy",
                 [](FakeKeyHost& h) {
                     h.frozen = true;
                     h.busy = true;
                 },
-                {vk::kRight}, {"Volume +1", "Osd 1"}},
-        KeyCase{"SequenceCaptureKeepsFreeze", [](FakeKeyHost& h) { h.frozen = true; }, {vk::kS},
+                {vk::kRight},
+                {"Volume +1", "Osd 1"}},
+        KeyCase{"SequenceCaptureKeepsFreeze",
+                [](FakeKeyHost& h) { h.frozen = true; },
+                {vk::kS},
                 {"SequenceCapture"}},
-        KeyCase{"SequenceCaptureFullScreen", [](FakeKeyHost& h) { h.fullScreen = true; }, {vk::kS},
+        KeyCase{"SequenceCaptureFullScreen",
+                [](FakeKeyHost& h) { h.fullScreen = true; },
+                {vk::kS},
                 {"SequenceCapture full screen"}},
         KeyCase{"SequenceCaptureNotInVcr", [](FakeKeyHost& h) { h.mode = 3; }, {vk::kS}, {}},
-        KeyCase{"NextInputWraps", [](FakeKeyHost& h) { h.input = 2; }, {vk::kV, Up(vk::kV), vk::kV},
+        KeyCase{"NextInputWraps",
+                [](FakeKeyHost& h) { h.input = 2; },
+                {vk::kV, Up(vk::kV), vk::kV},
                 {"SelectInput 0", "Osd 0", "SelectInput 1", "Osd 0"}},
         KeyCase{"NextInputNotInFm", [](FakeKeyHost& h) { h.mode = 5; }, {vk::kV}, {}},
         KeyCase{"F1OpensThenCloses", Tv, {vk::kF1}, {"Osd 0"}},
@@ -127,14 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
                     h.osdOpen = true;
                     h.osdType = OsdType::Volume;
                 },
-                {vk::kF6}, {"Osd 3"}},
+                {vk::kF6},
+                {"Osd 3"}},
         KeyCase{"F6SecondPressCloses",
                 [](FakeKeyHost& h) {
                     h.osdOpen = true;
                     h.osdType = OsdType::All;
                 },
-                {vk::kF6}, {"CloseOsd"}},
-        KeyCase{"F5TogglesFullScreenOnce", Tv, {vk::kF5, vk::kF5, Up(vk::kF5), vk::kF5},
+                {vk::kF6},
+                {"CloseOsd"}},
+        KeyCase{"F5TogglesFullScreenOnce",
+                Tv,
+                {vk::kF5, vk::kF5, Up(vk::kF5), vk::kF5},
                 {"FullScreen on", "FullScreen off"}},
         KeyCase{"F5NotInVcr", [](FakeKeyHost& h) { h.mode = 2; }, {vk::kF5}, {}},
         KeyCase{"UnknownKey", Tv, {0x20, 0x99, 0}, {}},
@@ -142,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the next press acts.
         KeyCase{"Suspended",
                 [](FakeKeyHost&) { SetInputSuspended(true); },
-                {vk::kM, vk::kRight, vk::kUp, vk::k0, vk::kF5, vk::kD}, {}}),
+                {vk::kM, vk::kRight, vk::kUp, vk::k0, vk::kF5, vk::kD},
+                {}}),
     [](const ::testing::TestParamInfo<KeyCase>& p) { return p.param.name; });
 
 TEST(KeyHandler, KeyReleasedWhileSuspendedDoesNotBlockTheNextPress) {
