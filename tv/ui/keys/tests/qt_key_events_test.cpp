@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 #include "tv/ui/keys/key_codes.h"
@@ -41,6 +42,11 @@ TEST(QtKeyEvents, MapsTheKeysOfTheKeyTable) {
 }
 
 TEST(QtKeyEvents, AutoRepeatReleasesAreNotKeyUps) {
+    // Key events take the application's keyboard device, which the application frees.
+    int argc = 1;
+    char name[] = "zem_keys_qt_test";
+    char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
     testing::FakeKeyHost host;
     CKeyHandler keys(host);
     const auto send = [&](QEvent::Type type, bool autoRepeat) {
