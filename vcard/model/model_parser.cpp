@@ -103,7 +103,13 @@ std::string ParseLine(const std::vector<std::string_view>& f, std::vector<CCount
         countries.push_back(std::move(country));
         return {};
     }
-    if (countries.empty()) return "'" + std::string(kind) + "' before the first country line";
+    if (countries.empty()) {
+        // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict for "'" + std::string.
+        std::string message = "'";
+        message.append(kind);
+        message += "' before the first country line";
+        return message;
+    }
     CCountry& country = countries.back();
     if (kind == "tv") {
         if (f.size() != 7) return "tv takes 6 fields: channel|MHz|name|VPS country|VPS network|sound";
