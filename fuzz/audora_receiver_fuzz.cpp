@@ -33,6 +33,7 @@ struct QuietView final : audora::IAudoraView {
     void SetSlider(unsigned, unsigned, bool) override {}
     void SetRecentFiles(const std::vector<std::string>&) override {}
     void SetFileCommandsEnabled(bool) override {}
+    void SetSaveEnabled(bool) override {}
     void StartClock() override {}
     void StopClock() override {}
     void Quit() override {}
