@@ -9,6 +9,7 @@
 #include "common/settings/settings.h"
 #include "platform/paths/paths.h"
 #include "tools/zemtuvo-setup/setup.h"
+#include "tools/zemtuvo-setup/uninstall_records.h"
 #include "tools/zemtuvo-setup/user_data.h"
 
 namespace fs = std::filesystem;
@@ -96,6 +97,12 @@ int main(int argc, char** argv) {
                      platform::paths::SettingsDir().c_str());
         return 1;
     }
+    // What Purgel undoes: the application directory and the two uninstall entries.
+    if (!options.dataOnly)
+        if (const std::string problem =
+                zem::setup::WriteUninstallRecords(options.appDir, programDir.parent_path().string());
+            !problem.empty())
+            std::fprintf(stderr, "zemtuvo-setup: warning: %s; Purgel cannot remove the programs\n", problem.c_str());
     std::printf("zemtuvo-setup: wrote %s/Zemtuvo.ini (application directory %s)\n",
                 platform::paths::SettingsDir().c_str(), options.appDir.c_str());
     return 0;
