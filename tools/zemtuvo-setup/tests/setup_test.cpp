@@ -139,7 +139,8 @@ TEST_F(SetupTool, SeedsTheUsersDataFolderOnceAndKeepsItsFiles) {
     EXPECT_EQ(zem::ReadInt("PRODUCTINFO", "TunerStyle", -7), 0);
     for (const auto& entry : fs::directory_iterator(m_data))
         EXPECT_TRUE(entry.is_symlink() || entry.path().filename() == "FREQ.tbl" ||
-                    entry.path().filename() == "Skins")
+                    entry.path().filename() == "Skins" || entry.path().filename() == "uninstall-card" ||
+                    entry.path().filename() == "uninstall-suite")
             << "temporary file left: " << entry.path();
 }
 
