@@ -31,8 +31,8 @@ void CTVFrame::SetPanelShown(bool shown) {
 
 void CTVFrame::PanelModeChanged(int mode) {
     m_nPanelMode = mode;
-    // FM mode shows the panel; the Panel button lights with it.
-    if (mode == kPanelFm) m_window.SetPanelShown(true);
+    // The Panel button lights while the panel shows; FM mode is about to show it.
+    m_window.SetPanelShown(mode == kPanelFm || (m_pPanelWindow && m_pPanelWindow->PanelShown()));
     if (m_bCreated) ApplyLimits();
 }
 

@@ -54,6 +54,8 @@ public:
     void SetFullScreen(bool on) override { fullScreen = on; }
     void SetFace(const FaceView& view) override { face = view; }
     void ShowFrame() override { shown = true; }
+    void SetPanelShown(bool on) override { panelLit = on; }
+    bool panelLit = false;
     void RequestClose() override { ++closeRequests; }
     platform::NativeWindow* Native() override { return nullptr; }
 };
@@ -549,10 +551,13 @@ TEST_F(TvFrameTest, ThePanelComesWithTheFrameAndFollowsTheStartMode) {
     EXPECT_FALSE(frame->Framed()) << "VCR mode uses the plain style";
 
     // The Panel button hides and shows it; TV mode restores the window.
+    EXPECT_TRUE(window.panelLit);
     frame->OnFaceCommand(::tv::ui::FaceCommand::PanelToggle);
     EXPECT_FALSE(shell.panelWindow->shown);
+    EXPECT_FALSE(window.panelLit) << "the Panel button's look follows the panel";
     frame->OnFaceCommand(::tv::ui::FaceCommand::PanelToggle);
     EXPECT_TRUE(shell.panelWindow->shown);
+    EXPECT_TRUE(window.panelLit);
     frame->Panel()->EnterTvMode();
     EXPECT_TRUE(frame->Framed());
     EXPECT_EQ(frame->PanelMode(), kPanelTvTuner);

@@ -163,7 +163,9 @@ private:
     void VcrConfiguration();
     void ApplyRecordLimit();
     void TvEntryExpired();
-    void FmEntryExpired(unsigned generation);
+    // Tunes what the FM entry typed (the fourth digit, a second preset digit, or the
+    // timer's expiry) and ends the entry.
+    void TuneFmEntry();
     void StartFmTimer(unsigned ms);
     void StopFmTimer();
     void ToggleFrequencyEntry();

@@ -49,7 +49,7 @@ void CControlPanel::FmDigit(int digit) {
         m_fTypedFrequency = m_fTypedFrequency * 10 + digit / 10.0;
         ++m_nFmDigits;
         InvalidateDisplay(7);
-        if (m_nFmDigits >= kFrequencyDigits) FmEntryExpired(m_nFmGeneration);
+        if (m_nFmDigits >= kFrequencyDigits) TuneFmEntry();
         return;
     }
     if (!m_bFmEntryRunning) {
@@ -60,14 +60,19 @@ void CControlPanel::FmDigit(int digit) {
     }
     m_nTyped = m_nTyped * 10 + digit;
     InvalidateDisplay(6);
-    FmEntryExpired(m_nFmGeneration);
+    TuneFmEntry();
 }
 
 void CControlPanel::StartFmTimer(unsigned ms) {
     StopFmTimer();
     const unsigned generation = m_nFmGeneration;
     m_bFmEntryRunning = true;
-    m_nFmTimer = m_services.clock.StartTimer(ms, false, [this, generation] { FmEntryExpired(generation); });
+    m_nFmTimer = m_services.clock.StartTimer(ms, false, [this, generation] {
+        // An expiry of an entry that has stopped since does nothing.
+        if (generation != m_nFmGeneration || !m_bFmEntryRunning) return;
+        m_nFmTimer = 0;  // a one-shot timer that fired is gone
+        TuneFmEntry();
+    });
 }
 
 void CControlPanel::StopFmTimer() {
@@ -77,9 +82,7 @@ void CControlPanel::StopFmTimer() {
     ++m_nFmGeneration;  // an expiry already on its way finds a newer generation and does nothing
 }
 
-void CControlPanel::FmEntryExpired(unsigned generation) {
-    if (generation != m_nFmGeneration || !m_bFmEntryRunning) return;
-    m_nFmTimer = 0;  // a one-shot timer that fired is gone
+void CControlPanel::TuneFmEntry() {
     StopFmTimer();
     if (m_bFrequencyEntry) {
         const double mhz = m_fTypedFrequency;

@@ -98,6 +98,7 @@ TEST_F(PanelTest, FmDigitSequencesTunePresetsAndFrequencies) {
         FillHooks();
         hookCalls.clear();
         panel->EnterFmMode();
+        clock.Advance(1000);  // the face and strip animations end
         hookCalls.clear();
         if (c.frequency) panel->ButtonCommand(kBtnFmSetFrequency);
         ASSERT_EQ(panel->FrequencyEntry(), c.frequency);
@@ -108,6 +109,9 @@ TEST_F(PanelTest, FmDigitSequencesTunePresetsAndFrequencies) {
                 panel->FmDigit(k.digit);
         }
         EXPECT_EQ(hookCalls, c.tunes);
+        if (!c.tunes.empty()) {
+            EXPECT_EQ(clock.ActiveTimerCount(), 0u) << "a tuned entry leaves no timer behind";
+        }
     }
 }
 
