@@ -18,11 +18,17 @@ std::string_view Env(const char* name) {
     return value != nullptr ? value : "";
 }
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// A machine without sound output is the expected case here: ALSA's own error lines
+// about the missing card are kept off stderr while asking.
 bool AlsaPlaybackOpens() {
+    snd_lib_error_set_handler(IgnoreAlsaError);
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
-    snd_pcm_close(pcm);
-    return true;
+    const bool opens = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) >= 0;
+    if (opens) snd_pcm_close(pcm);
+    snd_lib_error_set_handler(nullptr);
+    return opens;
 }
 
 }  // namespace
