@@ -6,7 +6,9 @@
 //   output that plays in real time as a sound card does (and keeps its queue as
 //   CAlsaSoundOutput does): process CPU share, frames dropped, underruns, and the
 //   capture-to-speaker latency of each buffer's first sample (a card hands a buffer over
-//   when it is full, so the buffer's length counts), median and 95th percentile. The
+//   when it is full, so the buffer's length counts, then the sound queued ahead of it;
+//   the virtual card's own scheduling delays are not counted), median and 95th
+//   percentile. The
 //   sound server's own latency (PipeWire's default quantum is about 21 ms) comes on top.
 #include <benchmark/benchmark.h>
 
@@ -81,8 +83,8 @@ void BM_SoundBuffer(benchmark::State& state) {
 BENCHMARK(BM_SoundBuffer)->Unit(benchmark::kMicrosecond);
 
 // Plays in real time as a sound card does: the queued sound runs out by the clock, and
-// the output keeps its queue as CAlsaSoundOutput does (output_queue.h). Notes when the
-// first sample of each buffer is heard, counted from when a card would have captured it.
+// the output keeps its queue as CAlsaSoundOutput does (output_queue.h). Notes how long
+// after its capture the first sample of each buffer is heard.
 class CRealTimeDevice final : public audio::ISoundOutput {
 public:
     int Open(const audio::WaveFormat&) override { return audio::kWaveOk; }
@@ -91,7 +93,6 @@ public:
         const Clock::time_point now = Clock::now();
         std::lock_guard lock(m_lock);
         const auto period = microseconds(1'000'000 * kPeriodFrames / kRate);
-        if (m_buffers == 0) m_first = now;
         if (m_end < now) {
             m_end = now + std::chrono::milliseconds(audio::kOutputLeadMs);
             if (m_buffers > 0) ++m_underruns;
@@ -99,12 +100,13 @@ public:
         const auto queued = static_cast<size_t>(std::chrono::duration<double>(m_end - now).count() * kRate);
         const size_t skip =
             audio::FramesToSkip(queued, frames, kRate * audio::kOutputLeadMs / 1000, kRate * audio::kOutputSlackMs / 1000);
-        // A card hands a buffer over when it is full: its first sample was captured a
-        // period before the first buffer arrived, plus a period for each buffer since.
-        const auto captured = m_first - period + period * static_cast<long>(m_buffers) + microseconds(1'000'000 * skip / kRate);
         ++m_buffers;
         if (skip == frames) return 0;
-        m_latencyMs.push_back(std::chrono::duration<double, std::milli>(m_end - captured).count());
+        // A card hands a buffer over when it is full, so its first sample is a period old
+        // on arrival, and is heard once what is queued ahead of it has played.
+        m_latencyMs.push_back(
+            std::chrono::duration<double, std::milli>(period + (m_end - now) - microseconds(1'000'000 * skip / kRate))
+                .count());
         m_end += microseconds(1'000'000 * (frames - skip) / kRate);
         return frames - skip;
     }
@@ -123,7 +125,6 @@ public:
 
 private:
     std::mutex m_lock;
-    Clock::time_point m_first;
     Clock::time_point m_end;
     uint64_t m_buffers = 0;
     uint64_t m_underruns = 0;
