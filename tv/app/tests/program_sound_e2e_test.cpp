@@ -96,7 +96,8 @@ TEST(TvProgramSound, TheStationsToneAtTheSetVolumeThenSilenceWhenMuted) {
     std::vector<int16_t> pcm(bytes.size() / 2);
     std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
 
-    const vcard::CCountry* country = vcard::CBroadcastModel::Load().FindCountry("West Europe(PALBG)");
+    const vcard::CBroadcastModel model = vcard::CBroadcastModel::Load();
+    const vcard::CCountry* country = model.FindCountry("West Europe(PALBG)");
     ASSERT_NE(country, nullptr);
     double pitch = 0;
     for (const auto& station : country->m_tv)
