@@ -75,13 +75,16 @@ TEST(TvProgramSound, TheStationsToneAtTheSetVolumeThenSilenceWhenMuted) {
     // Eight volume steps down (step 8: a quarter of the speakers' range), as the remote does.
     const auto window = bus.FindWindowA(nullptr, ids::kTvProgram.title);
     ASSERT_NE(window, platform::bus::kNoWindow);
-    const size_t quarterAt = written() / kFrame;
+    const size_t halfUntil = written() / kFrame;
     for (int i = 0; i < 8; ++i) ASSERT_EQ(bus.SendMessageA(window, ids::kMsgCommand, ids::cmd::kVolume, 1), 1);
+    // Sent means done: what is written from here on was played at the new volume.
+    const size_t quarterAt = written() / kFrame;
     ASSERT_TRUE(WaitFor([&] { return written() >= (quarterAt + kRate) * kFrame; }, kWait));
 
     // Mute.
-    const size_t mutedAt = written() / kFrame;
+    const size_t quarterUntil = written() / kFrame;
     ASSERT_EQ(bus.SendMessageA(window, ids::kMsgCommand, ids::cmd::kMute, 0), 1);
+    const size_t mutedAt = written() / kFrame;
     ASSERT_TRUE(WaitFor([&] { return written() >= (mutedAt + kRate) * kFrame; }, kWait));
     auto card = vcard::CCardState::Open();
     ASSERT_NE(card, nullptr);
@@ -106,9 +109,9 @@ TEST(TvProgramSound, TheStationsToneAtTheSetVolumeThenSilenceWhenMuted) {
     // The card's tone (16000) through the line input (50000 of 65535) and the speakers.
     const double line = 16000.0 * 50000 / 65535;
     const size_t margin = kRate / 5;  // the change is heard within a buffer and a ramp
-    EXPECT_NEAR(LeftAmplitude(pcm, quarterAt - kRate / 2, quarterAt, pitch), line * 32767 / 65535, line * 0.05)
+    EXPECT_NEAR(LeftAmplitude(pcm, halfUntil - kRate / 2, halfUntil, pitch), line * 32767 / 65535, line * 0.05)
         << "at volume step 16";
-    EXPECT_NEAR(LeftAmplitude(pcm, quarterAt + margin, mutedAt, pitch), line * 16383 / 65535, line * 0.03)
+    EXPECT_NEAR(LeftAmplitude(pcm, quarterAt + margin, quarterUntil, pitch), line * 16383 / 65535, line * 0.03)
         << "at volume step 8";
     int loudest = 0;
     for (size_t i = 2 * (mutedAt + margin); i < pcm.size(); ++i) loudest = std::max(loudest, std::abs(pcm[i]));
