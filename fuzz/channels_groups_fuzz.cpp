@@ -18,11 +18,9 @@ public:
     void WriteString(const char*, const char*, const std::string&) override {}
 };
 
-class NullMessages : public zem::IMessageBox {
+class NullMessages : public platform::IMessageBox {
 public:
-    zem::MsgResult Show(const std::string&, const std::string&, zem::MsgIcon, zem::MsgButtons) override {
-        return zem::MsgResult::Ok;
-    }
+    int Show(platform::NativeWindow*, std::string_view, const char*, unsigned) override { return platform::IDOK; }
 };
 
 class NullPassword : public zem::IPasswordPrompt {

@@ -26,7 +26,6 @@ constexpr Size kFullScreenBuffer{640, 480};
 CTVFrame::CTVFrame(FrameServices services, IFrameWindow& window)
     : m_services(services),
       m_window(window),
-      m_tunerMessages(services.messages),
       m_mixer(services.mixers, services.messages) {
     m_settings = LoadFrameSettings();
     if (m_settings.m_nSleepTime > 0) m_sleep.Start(m_settings.m_nSleepTime, m_services.clock.GetTickCount());
@@ -97,7 +96,7 @@ void CTVFrame::StartHardware() {
         m_services.shell.CloseSplash();
         return;
     }
-    m_pTuner = std::make_unique<CTunerCtrl>(TunerServices{m_services.driver, m_tunerProfile, m_tunerMessages,
+    m_pTuner = std::make_unique<CTunerCtrl>(TunerServices{m_services.driver, m_tunerProfile, m_services.messages,
                                                           m_services.password, *this, SystemLocalTime});
     if (!m_pTuner->Load()) {
         m_pTuner.reset();

@@ -205,7 +205,6 @@ private:
     FrameServices m_services;
     IFrameWindow& m_window;
     CProfileTunerProfile m_tunerProfile;
-    CPlatformMessageBox m_tunerMessages;
     CFrameSettings m_settings;
 
     int m_nVideoSource = 0;

@@ -143,13 +143,13 @@ int CChGroupList::InsertGroup(const std::string& name, int source) {
 }
 
 bool CChGroupList::DeleteCurrentGroup() {
-    IMessageBox& messages = m_tuner.Messages();
+    platform::IMessageBox& messages = m_tuner.Messages();
     if (!IsUserGroupCurrent()) {
-        messages.Show("Cannot delete this channel group!", "Message", MsgIcon::None, MsgButtons::Ok);
+        messages.Show(nullptr, "Cannot delete this channel group!", "Message", platform::MB_OK);
         return false;
     }
-    if (messages.Show("Do you want to delete the channel group?", "Confirm Channel Group Delete",
-                      MsgIcon::Question, MsgButtons::OkCancel) != MsgResult::Ok)
+    if (messages.Show(nullptr, "Do you want to delete the channel group?", "Confirm Channel Group Delete",
+                      platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
         return false;
     const int removed = m_nCurrent;
     m_groups.erase(m_groups.begin() + (removed - kFirstUserGroup));
@@ -162,8 +162,7 @@ bool CChGroupList::DeleteCurrentGroup() {
 
 bool CChGroupList::RenameCurrentGroup(const std::string& name) {
     if (!IsUserGroupCurrent()) {
-        m_tuner.Messages().Show("Cannot rename this channel group!", "Message", MsgIcon::None,
-                                MsgButtons::Ok);
+        m_tuner.Messages().Show(nullptr, "Cannot rename this channel group!", "Message", platform::MB_OK);
         return false;
     }
     CopyName(m_groups[static_cast<size_t>(m_nCurrent - kFirstUserGroup)].name, name);

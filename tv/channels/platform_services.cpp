@@ -41,25 +41,4 @@ void CProfileTunerProfile::WriteString(const char* section, const char* key, con
     platform::WritePrivateProfileStringA(section, key, value.c_str(), kSettingsFile);
 }
 
-MsgResult CPlatformMessageBox::Show(const std::string& text, const std::string& title, MsgIcon icon,
-                                    MsgButtons buttons) {
-    unsigned type = buttons == MsgButtons::OkCancel ? platform::MB_OKCANCEL : platform::MB_OK;
-    switch (icon) {
-        case MsgIcon::None:
-            break;
-        case MsgIcon::Information:
-            type |= platform::MB_ICONINFORMATION;
-            break;
-        case MsgIcon::Warning:
-        case MsgIcon::Exclamation:
-            type |= platform::MB_ICONEXCLAMATION;
-            break;
-        case MsgIcon::Question:
-            type |= platform::MB_ICONQUESTION;
-            break;
-    }
-    const int answer = m_box.Show(nullptr, text, title.empty() ? "Zemtuvo" : title.c_str(), type);
-    return answer == platform::IDOK ? MsgResult::Ok : MsgResult::Cancel;
-}
-
 }  // namespace zem

@@ -18,6 +18,11 @@ std::string WithFile(const std::string& dir, const char* name) {
     return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
+// The tuner's own warnings carry the program's short name as their caption.
+void ShowWarning(platform::IMessageBox& messages, const char* text) {
+    messages.Show(nullptr, text, "Zemtuvo", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 CTunerCtrl::CTunerCtrl(TunerServices services) : m_services(std::move(services)) {
@@ -35,7 +40,7 @@ bool CTunerCtrl::Load() {
     if (!std::ifstream(settings)) {
         char text[600];
         std::snprintf(text, sizeof text, "Cannot find %s file in the Windows Directory!", settings.c_str());
-        m_services.messages.Show(text, "", MsgIcon::Exclamation, MsgButtons::Ok);
+        ShowWarning(m_services.messages, text);
         return false;
     }
     const std::string dir = profile.ApplicationDirectory();
@@ -49,12 +54,10 @@ bool CTunerCtrl::Load() {
 
     switch (m_table.Load(m_strTablePath, country)) {
         case CFreqTable::LoadResult::CannotOpen:
-            m_services.messages.Show("Cannot find FREQ.tbl file in the Application Directory!", "",
-                                     MsgIcon::Exclamation, MsgButtons::Ok);
+            ShowWarning(m_services.messages, "Cannot find FREQ.tbl file in the Application Directory!");
             return false;
         case CFreqTable::LoadResult::Damaged:
-            m_services.messages.Show("The FREQ.tbl file in the Application Directory is damaged!", "",
-                                     MsgIcon::Exclamation, MsgButtons::Ok);
+            ShowWarning(m_services.messages, "The FREQ.tbl file in the Application Directory is damaged!");
             return false;
         case CFreqTable::LoadResult::Loaded:
         case CFreqTable::LoadResult::CountryNotFound:
@@ -87,8 +90,7 @@ int CTunerCtrl::CountLocked(int source) const {
 
 bool CTunerCtrl::CheckLockCounts() {
     if (CountLocked(kSourceAir) == m_lockCount[0] && CountLocked(kSourceCable) == m_lockCount[1]) return true;
-    m_services.messages.Show("Application has been destroyed. Please re-install application!", "",
-                             MsgIcon::Exclamation, MsgButtons::Ok);
+    ShowWarning(m_services.messages, "Application has been destroyed. Please re-install application!");
     m_table.ClearFrequencies();
     m_bTableDisabled = true;
     return false;
@@ -268,8 +270,8 @@ bool CTunerCtrl::AskPassword(int channel) {
     std::array<char, 4> entered{};
     std::memcpy(entered.data(), typed->data(), std::min<size_t>(typed->size(), entered.size()));
     if (entered == Lock(channel).password) return true;
-    m_services.messages.Show("You have a wrong password!", "Password error", MsgIcon::Warning,
-                             MsgButtons::Ok);
+    m_services.messages.Show(nullptr, "You have a wrong password!", "Password error",
+                             platform::MB_OK | platform::MB_ICONWARNING);
     return false;
 }
 

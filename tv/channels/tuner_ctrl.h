@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/driver/velt_driver.h"
+#include "platform/ui/message_box.h"
 #include "tv/channels/ch_group_list.h"
 #include "tv/channels/freq_table.h"
 #include "tv/channels/lock_window.h"
@@ -25,7 +26,7 @@ inline constexpr size_t kMaxChannelNameLength = 25;
 struct TunerServices {
     IVeltDriver& driver;
     ITunerProfile& profile;
-    IMessageBox& messages;
+    platform::IMessageBox& messages;
     IPasswordPrompt& password;
     ITunerHost& host;
     LocalClock clock;  // local time for the lock checks
@@ -119,7 +120,7 @@ public:
     const std::string& TablePath() const { return m_strTablePath; }
     const std::string& GroupsPath() const { return m_strGroupsPath; }
     ITunerProfile& Profile() { return m_services.profile; }
-    IMessageBox& Messages() { return m_services.messages; }
+    platform::IMessageBox& Messages() { return m_services.messages; }
 
 private:
     void SwitchSecamDk(int channel);

@@ -25,18 +25,6 @@ public:
     virtual void WriteString(const char* section, const char* key, const std::string& value) = 0;
 };
 
-enum class MsgIcon { None, Information, Warning, Exclamation, Question };
-enum class MsgButtons { Ok, OkCancel };
-enum class MsgResult { Ok, Cancel };
-
-// Modal message boxes.
-class IMessageBox {
-public:
-    virtual ~IMessageBox() = default;
-    virtual MsgResult Show(const std::string& text, const std::string& title, MsgIcon icon,
-                           MsgButtons buttons) = 0;
-};
-
 // The "Confirm Password" question for a channel: the typed text, or nothing
 // when the user cancelled.
 class IPasswordPrompt {

@@ -116,12 +116,17 @@ TEST_F(GroupTest, InsertingACableGroupSwitchesSourceAndTunes) {
 }
 
 TEST_F(GroupTest, BuiltInGroupsCannotBeDeletedOrRenamed) {
+    f.messages.Answer(platform::IDOK).Answer(platform::IDOK);
     EXPECT_FALSE(groups.DeleteCurrentGroup());
     EXPECT_FALSE(groups.RenameCurrentGroup("x"));
-    ASSERT_EQ(f.messages.shown.size(), 2u);
-    EXPECT_EQ(f.messages.shown[0].text, "Cannot delete this channel group!");
-    EXPECT_EQ(f.messages.shown[1].text, "Cannot rename this channel group!");
-    EXPECT_EQ(f.messages.shown[1].title, "Message");
+    const auto& shown = f.messages.Shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Cannot delete this channel group!");
+    EXPECT_EQ(shown[1].text, "Cannot rename this channel group!");
+    for (const auto& box : shown) {
+        EXPECT_EQ(box.caption, "Message");
+        EXPECT_EQ(box.type, platform::MB_OK);
+    }
 }
 
 TEST_F(GroupTest, DeletingAsksThenEntersThePrecedingGroup) {
@@ -130,12 +135,14 @@ TEST_F(GroupTest, DeletingAsksThenEntersThePrecedingGroup) {
     groups.InsertGroup("Two", kSourceAir);  // remembers 4 in "One"
     tuner->SetCurrentChannel(9);
 
-    f.messages.answers = {MsgResult::Cancel};
+    f.messages.Answer(platform::IDCANCEL, "Do you want to delete the channel group?");
     EXPECT_FALSE(groups.DeleteCurrentGroup());
     EXPECT_EQ(groups.Count(), 4);
-    EXPECT_EQ(f.messages.shown.back().title, "Confirm Channel Group Delete");
+    EXPECT_EQ(f.messages.Shown().back().caption, "Confirm Channel Group Delete");
+    EXPECT_EQ(f.messages.Shown().back().type, platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
 
     f.driver.log.clear();
+    f.messages.Answer(platform::IDOK, "Do you want to delete the channel group?");
     EXPECT_TRUE(groups.DeleteCurrentGroup());
     EXPECT_EQ(groups.Count(), 3);
     EXPECT_EQ(groups.CurrentGroup(), 2);
@@ -146,6 +153,7 @@ TEST_F(GroupTest, DeletingAsksThenEntersThePrecedingGroup) {
     EXPECT_TRUE(groups.RenameCurrentGroup("A name longer than twenty-nine characters"));
     EXPECT_EQ(groups.GroupName(2), "A name longer than twenty-nin");
 
+    f.messages.Answer(platform::IDOK, "Do you want to delete the channel group?");
     EXPECT_TRUE(groups.DeleteCurrentGroup());
     EXPECT_EQ(groups.CurrentGroup(), kGroupCable);
     EXPECT_EQ(tuner->Source(), kSourceCable);

@@ -10,6 +10,7 @@
 
 #include "common/driver/velt_driver.h"
 #include "common/testing/temp_dir.h"
+#include "platform/ui/scripted_message_box.h"
 #include "tv/channels/freq_table.h"
 #include "tv/channels/le_bytes.h"
 #include "tv/channels/tuner_ctrl.h"
@@ -88,24 +89,6 @@ public:
         return it == values.end() ? "<unset>" : it->second;
     }
     static std::string Key(const char* section, const char* key) { return std::string(section) + "/" + key; }
-};
-
-class ScriptedMessages : public IMessageBox {
-public:
-    struct Shown {
-        std::string text, title;
-        MsgIcon icon;
-    };
-    std::vector<Shown> shown;
-    std::deque<MsgResult> answers;  // default Ok
-
-    MsgResult Show(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons) override {
-        shown.push_back({text, title, icon});
-        if (answers.empty()) return MsgResult::Ok;
-        MsgResult r = answers.front();
-        answers.pop_front();
-        return r;
-    }
 };
 
 class ScriptedPassword : public IPasswordPrompt {
@@ -202,7 +185,7 @@ public:
     zem::testing::TempDir dir;
     RecordingDriver driver;
     MemoryProfile profile;
-    ScriptedMessages messages;
+    platform::ScriptedMessageBox messages;
     ScriptedPassword password;
     FakeHost host;
     LocalTime now{2024, 3, 10, 1, 12, 0};  // Sunday 10 March 2024, 12:00

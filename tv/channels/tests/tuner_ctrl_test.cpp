@@ -45,12 +45,15 @@ TEST(TunerLoad, FailsWithTheMessageForWhatIsMissingOrDamaged) {
         f.WriteTable({MakeBlock({"Testland"})});
         c.breakIt(f);
         auto tuner = f.Make();
+        f.messages.Answer(platform::IDOK);
         EXPECT_FALSE(tuner->Load()) << c.what;
         std::string expected = c.message;
         if (auto at = expected.find("%s"); at != std::string::npos)
             expected.replace(at, 2, f.profile.settingsPath);
-        ASSERT_EQ(f.messages.shown.size(), 1u) << c.what;
-        EXPECT_EQ(f.messages.shown[0].text, expected) << c.what;
+        ASSERT_EQ(f.messages.Shown().size(), 1u) << c.what;
+        EXPECT_EQ(f.messages.Shown()[0].text, expected) << c.what;
+        EXPECT_EQ(f.messages.Shown()[0].caption, "Zemtuvo") << c.what;
+        EXPECT_EQ(f.messages.Shown()[0].type, platform::MB_OK | platform::MB_ICONEXCLAMATION) << c.what;
     }
 }
 
@@ -61,7 +64,7 @@ TEST(TunerLoad, ReadsSourceAndChannelsAndHoldsThemToTheTable) {
     f.profile.values["TVInfo/ChCable"] = "200";  // beyond the table: starts on 1
     auto tuner = f.Loaded({"Testland", 12, 30});
     ASSERT_TRUE(tuner);
-    EXPECT_TRUE(f.messages.shown.empty());
+    EXPECT_TRUE(f.messages.Shown().empty());
     EXPECT_EQ(tuner->Source(), kSourceCable);
     EXPECT_EQ(tuner->CurrentChannel(kSourceAir), 4);
     EXPECT_EQ(tuner->CurrentChannel(kSourceCable), 1);
@@ -189,17 +192,20 @@ TEST_F(TunerLockTest, SelectingAsksForThePasswordOfALockedChannel) {
     for (const Case& c : cases) {
         tuner->SetCurrentChannel(2);
         tuner->SetPreviousChannel(7);
-        f.messages.shown.clear();
+        const size_t shownBefore = f.messages.Shown().size();
+        if (c.messages != 0) f.messages.Answer(platform::IDOK);
         f.driver.log.clear();
         f.password.answers = {c.typed};
         EXPECT_EQ(tuner->SelectChannel(4), c.tuned) << c.what;
         EXPECT_EQ(tuner->CurrentChannel(), c.tuned ? 4 : 2) << c.what;
         EXPECT_EQ(tuner->PreviousChannel(), c.tuned ? 2 : 7) << c.what;
         EXPECT_EQ(f.driver.Writes().size(), c.tuned ? 1u : 0u) << c.what;
-        ASSERT_EQ(f.messages.shown.size(), c.messages) << c.what;
+        ASSERT_EQ(f.messages.Shown().size() - shownBefore, c.messages) << c.what;
         if (c.messages != 0) {
-            EXPECT_EQ(f.messages.shown[0].text, "You have a wrong password!");
-            EXPECT_EQ(f.messages.shown[0].title, "Password error");
+            const platform::ShownMessageBox& box = f.messages.Shown()[shownBefore];
+            EXPECT_EQ(box.text, "You have a wrong password!");
+            EXPECT_EQ(box.caption, "Password error");
+            EXPECT_EQ(box.type, platform::MB_OK | platform::MB_ICONWARNING);
         }
         EXPECT_FALSE(tuner->IsPasswordDialogOpen());
     }
@@ -328,10 +334,12 @@ TEST(TunerLockCount, MismatchWarnsDisablesTuningAndWritesNothingBack) {
     f.profile.values["TVInfo/LockCountAir"] = "0";
 
     auto tuner = f.Loaded();
+    f.messages.Answer(platform::IDOK);
     EXPECT_FALSE(tuner->CheckLockCounts());
-    ASSERT_EQ(f.messages.shown.size(), 1u);
-    EXPECT_EQ(f.messages.shown[0].text, "Application has been destroyed. Please re-install application!");
-    EXPECT_EQ(f.messages.shown[0].icon, MsgIcon::Exclamation);
+    ASSERT_EQ(f.messages.Shown().size(), 1u);
+    EXPECT_EQ(f.messages.Shown()[0].text, "Application has been destroyed. Please re-install application!");
+    EXPECT_EQ(f.messages.Shown()[0].caption, "Zemtuvo");
+    EXPECT_EQ(f.messages.Shown()[0].type, platform::MB_OK | platform::MB_ICONEXCLAMATION);
     EXPECT_TRUE(tuner->IsTableDisabled());
     for (int n = 1; n < 10; ++n) EXPECT_EQ(tuner->Frequency(n), 0.0f);
 
@@ -341,7 +349,7 @@ TEST(TunerLockCount, MismatchWarnsDisablesTuningAndWritesNothingBack) {
     EXPECT_EQ(f.profile.Get("LockCountAir"), "0");
 
     // The next start finds the same mismatch rather than an emptied table.
-    f.messages.shown.clear();
+    f.messages.Answer(platform::IDOK, "Application has been destroyed");
     auto again = f.Loaded();
     EXPECT_NE(again->Frequency(1), 0.0f);
     EXPECT_FALSE(again->CheckLockCounts());

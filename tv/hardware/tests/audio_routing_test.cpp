@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/driver/fake_velt_driver.h"
+#include "platform/ui/scripted_message_box.h"
 #include "tv/channels/tuner_ctrl.h"
 
 namespace zem {
@@ -41,12 +42,6 @@ public:
     std::string GetString(const char*, const char*, const char* d, unsigned) override { return d; }
     void WriteString(const char*, const char*, const std::string&) override {}
 };
-class NoMessages : public IMessageBox {
-public:
-    MsgResult Show(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
-        return MsgResult::Ok;
-    }
-};
 class NoPassword : public IPasswordPrompt {
 public:
     std::optional<std::string> AskPassword(int) override { return std::nullopt; }
@@ -62,7 +57,7 @@ TEST(AudioRoutingTest, MuteAndUnmuteRouteTheSourceOfTheMode) {
     for (const Case& c : cases) {
         CFakeVeltDriver driver;
         NoProfile profile;
-        NoMessages messages;
+        platform::ScriptedMessageBox messages;  // muting shows no box
         NoPassword password;
         RoutingHost host;
         host.fmMode = c.fm;

@@ -106,7 +106,7 @@ struct ScanFixture {
     zem::testing::TempDir dir;
     StationDriver driver;
     MemoryProfile profile;
-    ScriptedMessages messages;
+    platform::ScriptedMessageBox messages;
     ScriptedPassword password;
     FakeHost tunerHost;
     ScriptedHost host;

@@ -61,7 +61,7 @@ public:
     std::optional<zem::testing::ScopedEnv> countryEnv;
     RecordedDelays fastDriver{VeltDriver()};
     MemoryProfile profile;
-    ScriptedMessages messages;
+    platform::ScriptedMessageBox messages;
     ScriptedPassword password;
     FakeHost tunerHost;
     ScriptedHost host;
