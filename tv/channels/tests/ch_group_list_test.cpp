@@ -52,14 +52,14 @@ TEST_F(GroupTest, SteppingWrapsAtTheSourceLimitAndSkipsNonMembersAndLockedChanne
             tuner->SetLock(n, l);
         }
         tuner->SetCurrentChannel(c.start);
-        f.driver.log.clear();
+        f.driver.m_i2cWrites.clear();
         if (c.direction > 0)
             groups.StepUp();
         else
             groups.StepDown();
         EXPECT_EQ(tuner->CurrentChannel(), c.expected) << c.what;
         EXPECT_EQ(tuner->PreviousChannel(), c.start) << c.what;
-        EXPECT_EQ(f.driver.Writes().size(), 1u) << c.what;
+        EXPECT_EQ(f.driver.m_i2cWrites.size(), 1u) << c.what;
         EXPECT_TRUE(f.password.asked.empty()) << c.what;
     }
 }
@@ -105,13 +105,13 @@ TEST_F(GroupTest, UserGroupsHaveTheirOwnMembersAndRememberTheirChannel) {
 
 TEST_F(GroupTest, InsertingACableGroupSwitchesSourceAndTunes) {
     tuner->SetCurrentChannel(6);
-    f.driver.log.clear();
+    f.driver.m_i2cWrites.clear();
     EXPECT_EQ(groups.InsertGroup("Kabel", kSourceCable), 2);
     EXPECT_EQ(tuner->Source(), kSourceCable);
     EXPECT_EQ(tuner->CurrentChannel(), 6);
     const TunerWords w = tuner->FreqTable().Convert(kSourceCable, 6);
-    EXPECT_THAT(f.driver.Writes(),
-                ElementsAre("write 194 " + std::to_string(w.divider) + " " + std::to_string(w.band)));
+    EXPECT_THAT(f.driver.m_i2cWrites,
+                ElementsAre(testing::CFakeVeltDriver::I2CWrite{kTunerDevice, w.divider, w.band}));
     EXPECT_EQ(groups.GroupSource(2), kSourceCable);
 }
 
@@ -141,14 +141,14 @@ TEST_F(GroupTest, DeletingAsksThenEntersThePrecedingGroup) {
     EXPECT_EQ(f.messages.Shown().back().caption, "Confirm Channel Group Delete");
     EXPECT_EQ(f.messages.Shown().back().type, platform::MB_OKCANCEL | platform::MB_ICONQUESTION);
 
-    f.driver.log.clear();
+    f.driver.m_i2cWrites.clear();
     f.messages.Answer(platform::IDOK, "Do you want to delete the channel group?");
     EXPECT_TRUE(groups.DeleteCurrentGroup());
     EXPECT_EQ(groups.Count(), 3);
     EXPECT_EQ(groups.CurrentGroup(), 2);
     EXPECT_EQ(tuner->CurrentChannel(), 4);  // "One" keeps its own channel
     EXPECT_EQ(groups.UserGroups()[0].currentChannel, 4);
-    EXPECT_EQ(f.driver.Writes().size(), 1u);
+    EXPECT_EQ(f.driver.m_i2cWrites.size(), 1u);
 
     EXPECT_TRUE(groups.RenameCurrentGroup("A name longer than twenty-nine characters"));
     EXPECT_EQ(groups.GroupName(2), "A name longer than twenty-nin");
@@ -277,10 +277,10 @@ TEST_F(GroupTest, RemapOfTheCurrentChannelSelectsItsNewTarget) {
     CRemapTable remap(*tuner);
     tuner->SetCurrentChannel(5);
     remap.Map(5, 12);
-    f.driver.log.clear();
+    f.driver.m_i2cWrites.clear();
     remap.Apply();
     EXPECT_EQ(tuner->CurrentChannel(), 12);
-    EXPECT_EQ(f.driver.Writes().size(), 1u);
+    EXPECT_EQ(f.driver.m_i2cWrites.size(), 1u);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/driver/velt_driver.h"
+#include "common/driver/fake_velt_driver.h"
 #include "common/testing/temp_dir.h"
 #include "platform/ui/scripted_message_box.h"
 #include "tv/channels/freq_table.h"
@@ -17,51 +17,6 @@
 #include "tv/channels/tv_standard.h"
 
 namespace zem::test {
-
-// A driver that records what the channel code does to the card.
-class RecordingDriver : public IVeltDriver {
-public:
-    std::vector<std::string> log;  // "mute", "sound 3", "tune d b", "delay 30", "free"
-    uint8_t tunerStatus = 0;
-    uint8_t decoderStatus = 0x40;
-    int decoderResult = 1;
-
-    int HWInit() override { return 1; }
-    void Free() override { log.push_back("free"); }
-    void I2CWriteDWord(uint8_t device, uint16_t w1, uint16_t w2) override {
-        log.push_back("write " + std::to_string(device) + " " + std::to_string(w1) + " " +
-                      std::to_string(w2));
-    }
-    void GetTVTunerStatusByte(uint8_t* status) override { *status = tunerStatus; }
-    int GetDecoderStatusByte(uint8_t* status) override {
-        *status = decoderStatus;
-        return decoderResult;
-    }
-    void Delay(int ms) override { log.push_back("delay " + std::to_string(ms)); }
-    void SetSoundSource(int source) override { log.push_back("sound " + std::to_string(source)); }
-    void SetTVSoundMode(int) override {}
-    uint8_t GetTVSoundMode() override { return 0; }
-    int IsTVStereo() override { return 0; }
-    void SetSoundSeparationValue(int) override {}
-    void NICAMInit() override {}
-    void FMInitial() override {}
-    void SetFMSoundMode(int) override {}
-    void SetFMTuning(int, int) override {}
-    uint8_t FMStereoLevel() override { return 3; }
-    int IsFMStereo() override { return 0; }
-    int IsFMTuned() override { return 0; }
-    uint8_t GetRemoteFlag() override { return 0; }
-    void SetRemoteFlag(uint8_t, int) override {}
-    int IsRemoteDataReady() override { return 0; }
-    uint8_t GetRemoteData() override { return 0; }
-
-    std::vector<std::string> Writes() const {
-        std::vector<std::string> writes;
-        for (const auto& e : log)
-            if (e.rfind("write", 0) == 0) writes.push_back(e);
-        return writes;
-    }
-};
 
 class MemoryProfile : public ITunerProfile {
 public:
@@ -183,7 +138,7 @@ inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 class TunerFixture {
 public:
     zem::testing::TempDir dir;
-    RecordingDriver driver;
+    testing::CFakeVeltDriver driver;
     MemoryProfile profile;
     platform::ScriptedMessageBox messages;
     ScriptedPassword password;

@@ -8,8 +8,13 @@ namespace {
 
 using ::testing::ElementsAre;
 
-std::string Write(uint16_t divider, uint16_t band) {
-    return "write 194 " + std::to_string(divider) + " " + std::to_string(band);
+using TunerWrite = testing::CFakeVeltDriver::I2CWrite;
+
+TunerWrite Write(uint16_t divider, uint16_t band) { return {kTunerDevice, divider, band}; }
+
+// The tuner write as the driver's call log shows it.
+std::string LoggedWrite(uint16_t divider, uint16_t band) {
+    return "I2CWriteDWord 194 " + std::to_string(divider) + " " + std::to_string(band);
 }
 
 LockBlock Locked(uint8_t type, const char* password, uint8_t hour = 0, uint8_t minute = 0,
@@ -78,13 +83,14 @@ TEST(TunerTune, MutesAroundTheWriteUnlessAlreadyMuted) {
     auto tuner = f.Loaded();
     tuner->SetCurrentChannel(1);
     tuner->Tune();
-    EXPECT_THAT(f.driver.log, ElementsAre("sound 0", Write(1660, 0xA0), "sound 3"));
+    EXPECT_THAT(f.driver.m_callLog,
+                ElementsAre("SetSoundSource 0", LoggedWrite(1660, 0xA0), "SetSoundSource 3"));
     EXPECT_FALSE(tuner->IsMuted());
 
-    f.driver.log.clear();
+    f.driver.m_callLog.clear();
     tuner->Mute(true);
     tuner->Detune();
-    EXPECT_THAT(f.driver.log, ElementsAre("sound 0", Write(1, 36512)));
+    EXPECT_THAT(f.driver.m_callLog, ElementsAre("SetSoundSource 0", LoggedWrite(1, 36512)));
     EXPECT_TRUE(tuner->IsMuted());
     EXPECT_EQ(tuner->Divider(), 1);
     EXPECT_EQ(tuner->BandWord(), 36512);
@@ -142,16 +148,16 @@ TEST(TunerRecords, EditsAreHeldToTheirRangesAndToTheTable) {
 TEST(TunerSignal, ReadsTheStatusBytes) {
     TunerFixture f;
     auto tuner = f.Loaded();
-    f.driver.tunerStatus = 0xFB;
+    f.driver.m_tunerStatus = {0xFB};
     EXPECT_TRUE(tuner->SignalPresent(true));
-    EXPECT_THAT(f.driver.log, ElementsAre("delay 30"));
-    f.driver.tunerStatus = 0x04;
+    EXPECT_THAT(f.driver.m_callLog, ElementsAre("Delay 30"));
+    f.driver.m_tunerStatus = {0x04};
     EXPECT_FALSE(tuner->SignalPresent(false));
     EXPECT_TRUE(tuner->DecoderLocked());
-    f.driver.decoderResult = 0;
+    f.driver.m_decoderResult = 0;
     EXPECT_FALSE(tuner->DecoderLocked());
-    f.driver.decoderResult = 1;
-    f.driver.decoderStatus = 0xBF;
+    f.driver.m_decoderResult = 1;
+    f.driver.m_decoderStatus = {0xBF};
     EXPECT_FALSE(tuner->DecoderLocked());
 }
 
@@ -194,12 +200,12 @@ TEST_F(TunerLockTest, SelectingAsksForThePasswordOfALockedChannel) {
         tuner->SetPreviousChannel(7);
         const size_t shownBefore = f.messages.Shown().size();
         if (c.messages != 0) f.messages.Answer(platform::IDOK);
-        f.driver.log.clear();
+        f.driver.m_i2cWrites.clear();
         f.password.answers = {c.typed};
         EXPECT_EQ(tuner->SelectChannel(4), c.tuned) << c.what;
         EXPECT_EQ(tuner->CurrentChannel(), c.tuned ? 4 : 2) << c.what;
         EXPECT_EQ(tuner->PreviousChannel(), c.tuned ? 2 : 7) << c.what;
-        EXPECT_EQ(f.driver.Writes().size(), c.tuned ? 1u : 0u) << c.what;
+        EXPECT_EQ(f.driver.m_i2cWrites.size(), c.tuned ? 1u : 0u) << c.what;
         ASSERT_EQ(f.messages.Shown().size() - shownBefore, c.messages) << c.what;
         if (c.messages != 0) {
             const platform::ShownMessageBox& box = f.messages.Shown()[shownBefore];
@@ -216,11 +222,11 @@ TEST_F(TunerLockTest, SelectingRefusesNumbersOutsideTheTableAndTunesOthers) {
     for (int n : {0, 10, 11, 255}) {
         EXPECT_FALSE(tuner->SelectChannel(n)) << n;
     }
-    EXPECT_TRUE(f.driver.log.empty());
+    EXPECT_TRUE(f.driver.m_callLog.empty());
     tuner->SetCurrentChannel(3);
     EXPECT_TRUE(tuner->SelectChannel(9));
     EXPECT_EQ(tuner->PreviousChannel(), 3);
-    EXPECT_THAT(f.driver.Writes(), ElementsAre(Write(Words(9).divider, Words(9).band)));
+    EXPECT_THAT(f.driver.m_i2cWrites, ElementsAre(Write(Words(9).divider, Words(9).band)));
     EXPECT_TRUE(tuner->Recall());
     EXPECT_EQ(tuner->CurrentChannel(), 3);
     EXPECT_EQ(tuner->PreviousChannel(), 9);
@@ -233,20 +239,20 @@ TEST_F(TunerLockTest, PeriodicCheckBlocksWhenTheWindowOpensAndRetunesWhenItEnds)
     f.now = LocalTime{2024, 3, 10, 1, 11, 59};
     tuner->PeriodicCheck();  // first look: remembered, nothing blocked
     tuner->PeriodicCheck();
-    EXPECT_TRUE(f.driver.log.empty());
+    EXPECT_TRUE(f.driver.m_callLog.empty());
 
     f.now.hour = 12;
     f.now.minute = 0;
     tuner->PeriodicCheck();  // blocked: detuned, password asked, cancelled
-    EXPECT_THAT(f.driver.Writes(), ElementsAre(Write(1, 36512)));
+    EXPECT_THAT(f.driver.m_i2cWrites, ElementsAre(Write(1, 36512)));
     EXPECT_THAT(f.password.asked, ElementsAre(3));
     tuner->PeriodicCheck();  // asked once only
     EXPECT_EQ(f.password.asked.size(), 1u);
 
-    f.driver.log.clear();
+    f.driver.m_i2cWrites.clear();
     f.now.hour = 13;
     tuner->PeriodicCheck();  // window over: tuned again
-    EXPECT_THAT(f.driver.Writes(), ElementsAre(Write(Words(3).divider, Words(3).band)));
+    EXPECT_THAT(f.driver.m_i2cWrites, ElementsAre(Write(Words(3).divider, Words(3).band)));
 
     f.now = LocalTime{2024, 3, 11, 2, 12, 30};
     tuner->PeriodicCheck();  // the next day's window blocks again
@@ -315,7 +321,7 @@ TEST(TunerSave, WritesKeysGroupsAndTableAndDetunesALockedChannel) {
     EXPECT_EQ(f.profile.Get("ChCable"), "9");
     EXPECT_EQ(f.profile.Get("LockCountAir"), "2");
     EXPECT_EQ(f.profile.Get("LockCountCable"), "1");
-    EXPECT_THAT(f.driver.Writes(), ElementsAre(Write(1, 36512)));
+    EXPECT_THAT(f.driver.m_i2cWrites, ElementsAre(Write(1, 36512)));
     EXPECT_FALSE(std::filesystem::exists(f.GroupsPath()));
 
     auto again = f.Loaded();
@@ -376,7 +382,7 @@ TEST(TunerLifetime, FreesTheDriverAndKeepsBuiltInGroupChannels) {
         tuner->Save();
         EXPECT_EQ(f.profile.Get("ChAir"), "8");
     }
-    EXPECT_EQ(f.driver.log.back(), "free");
+    EXPECT_EQ(f.driver.m_callLog.back(), "Free");
     EXPECT_EQ(f.profile.Get("ChAir"), "6");  // the channel last watched in "TV-Air"
 }
 

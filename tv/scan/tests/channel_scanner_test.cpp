@@ -114,11 +114,11 @@ TEST(ScanMute, FirstRunUnmutesAtItsEndEvenWhenMutedBefore) {
     for (bool mutedBefore : {false, true}) {
         ScanFixture f;
         if (mutedBefore) f.tuner->Mute(true);
-        f.driver.log.clear();
+        f.driver.m_soundSources.clear();
         CChannelScanner scanner(*f.tuner, f.host);
         RecordingAutoScanView view;
         scanner.FirstRunScan(ScanSources::Air, view);
-        EXPECT_THAT(f.driver.Sounds(), ElementsAre("sound 0", "sound 3")) << mutedBefore;
+        EXPECT_THAT(f.driver.m_soundSources, ElementsAre(0, 3)) << mutedBefore;
         EXPECT_FALSE(f.tuner->IsMuted());
     }
 }
@@ -137,14 +137,14 @@ TEST(ScanMute, OtherScansUnmuteOnlyWhatTheyMuted) {
             ScanFixture f;
             f.driver.stationsMHz = {ScanFixture::AirMHz(2)};
             if (mutedBefore) f.tuner->Mute(true);
-            f.driver.log.clear();
+            f.driver.m_soundSources.clear();
             CChannelScanner scanner(*f.tuner, f.host);
             run(scanner);
             if (mutedBefore) {
-                EXPECT_THAT(f.driver.Sounds(), IsEmpty()) << name;
+                EXPECT_THAT(f.driver.m_soundSources, IsEmpty()) << name;
                 EXPECT_TRUE(f.tuner->IsMuted()) << name;
             } else {
-                EXPECT_THAT(f.driver.Sounds(), ElementsAre("sound 0", "sound 3")) << name;
+                EXPECT_THAT(f.driver.m_soundSources, ElementsAre(0, 3)) << name;
                 EXPECT_FALSE(f.tuner->IsMuted()) << name;
             }
         }
@@ -217,7 +217,7 @@ TEST(QuickScan, RunsOnlyInTheBuiltInGroups) {
     f.tuner->Groups().InsertGroup("Mine", kSourceAir);
     CChannelScanner scanner(*f.tuner, f.host);
     EXPECT_FALSE(scanner.QuickScanCommand());
-    EXPECT_THAT(f.driver.Writes(), IsEmpty());
+    EXPECT_THAT(f.driver.m_i2cWrites, IsEmpty());
 }
 
 TEST(Scanner, RefusesASecondScanFromAHandlerReachedThroughThePump) {

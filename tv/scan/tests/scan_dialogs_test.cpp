@@ -45,7 +45,7 @@ TEST(AutoScanDialog, ExitBeforeScanningClosesWithoutAScan) {
     Find<QPushButton>(dialog, "exit")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.Scanned());
-    EXPECT_TRUE(f.driver.Writes().empty());
+    EXPECT_TRUE(f.driver.m_i2cWrites.empty());
 }
 
 TEST(AutoScanDialog, ScanRunsTheChosenSourceAndClosesByItself) {

@@ -13,7 +13,7 @@ namespace zem::test {
 
 // A card that receives a station where the written divider is within one step
 // of a station's picture carrier plus the table's intermediate frequency.
-class StationDriver : public RecordingDriver {
+class StationDriver : public testing::CFakeVeltDriver {
 public:
     std::vector<double> stationsMHz;
     double ifMHz = 45.75;
@@ -21,7 +21,7 @@ public:
     uint16_t tuned = 0;
 
     void I2CWriteDWord(uint8_t device, uint16_t w1, uint16_t w2) override {
-        RecordingDriver::I2CWriteDWord(device, w1, w2);
+        CFakeVeltDriver::I2CWriteDWord(device, w1, w2);
         tuned = w1;
     }
     bool Receiving() const {
@@ -40,17 +40,7 @@ public:
     // Frequencies (MHz) of the tuner writes, in order.
     std::vector<double> TunedMHz() const {
         std::vector<double> out;
-        for (const std::string& e : log) {
-            unsigned device = 0, divider = 0, band = 0;
-            if (std::sscanf(e.c_str(), "write %u %u %u", &device, &divider, &band) == 3)
-                out.push_back(divider / 16.0 - ifMHz);
-        }
-        return out;
-    }
-    std::vector<std::string> Sounds() const {
-        std::vector<std::string> out;
-        for (const std::string& e : log)
-            if (e.rfind("sound", 0) == 0) out.push_back(e);
+        for (const I2CWrite& write : m_i2cWrites) out.push_back(write.word1 / 16.0 - ifMHz);
         return out;
     }
 };
@@ -123,7 +113,8 @@ struct ScanFixture {
         tuner = std::make_unique<CTunerCtrl>(TunerServices{driver, profile, messages, password, tunerHost,
                                                            [] { return LocalTime{2024, 3, 10, 1, 12, 0}; }});
         if (!tuner->Load()) std::abort();
-        driver.log.clear();
+        driver.m_i2cWrites.clear();
+        driver.m_soundSources.clear();
     }
     static double AirMHz(int n) { return 50.0 + 8.0 * n; }
     static double CableMHz(int n) { return 53.0 + 8.0 * n; }
