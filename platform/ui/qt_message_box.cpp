@@ -86,7 +86,10 @@ public:
         for (const auto& choice : buttons) {
             if (clicked != nullptr && clicked == box.button(choice.button)) return choice.answer;
         }
-        return escape != 0 ? escape : buttons.front().answer;
+        // Dismissed without a click (closed by the program, say at a termination signal):
+        // the cautious answer, never Yes.
+        if (escape != 0) return escape;
+        return IsOfferedAnswer(type, IDNO) ? IDNO : buttons.front().answer;
     }
 };
 

@@ -55,6 +55,11 @@ TEST_F(QtMessageBoxTest, EscapeGivesCancel) {
               IDCANCEL);
 }
 
+TEST_F(QtMessageBoxTest, AYesNoBoxDismissedWithoutAClickAnswersNo) {
+    WhenShown([](QMessageBox& box) { box.done(0); });
+    EXPECT_EQ(m_boxes->Show(nullptr, "Delete every file?", nullptr, MB_YESNO), IDNO);
+}
+
 TEST_F(QtMessageBoxTest, UnknownButtonSetShowsNothing) {
     EXPECT_EQ(m_boxes->Show(nullptr, "x", nullptr, 0x7), 0);
 }

@@ -3,6 +3,8 @@
 // strip and drags it away, and a close request writes the keys of both windows.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,22 +47,28 @@ std::string Run(const std::string& command) {
     return out;
 }
 
-// An X server of its own on a free display number.
+// An X server of its own: Xvfb picks a free display number and writes it to a pipe
+// (-displayfd), so stale sockets of dead servers never stand in the way.
 class XServer {
 public:
     XServer() {
-        for (int display = 91; display < 120 && !m_server; ++display) {
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display))) continue;
-            m_display = ":" + std::to_string(display);
-            m_server = std::make_unique<zem::testing::ChildProcess>(std::vector<std::string>{
-                Run("command -v Xvfb"), m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-            if (!WaitFor(
-                    [&] {
-                        return Run("DISPLAY=" + m_display + " xdotool getdisplaygeometry 2>/dev/null") != "";
-                    },
-                    10s))
-                m_server.reset();
-        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_server = std::make_unique<zem::testing::ChildProcess>(
+            std::vector<std::string>{Run("command -v Xvfb"), "-displayfd", std::to_string(fds[1]), "-screen",
+                                     "0", "1024x768x24", "-nolisten", "tcp"});
+        close(fds[1]);
+        std::string number;
+        pollfd in{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&in, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        m_display = ":" + number;
+        if (number.empty() ||
+            !WaitFor(
+                [&] { return Run("DISPLAY=" + m_display + " xdotool getdisplaygeometry 2>/dev/null") != ""; },
+                20s))
+            m_server.reset();
     }
     bool Running() const { return m_server != nullptr; }
     const std::string& Display() const { return m_display; }
