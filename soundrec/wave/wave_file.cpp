@@ -46,11 +46,11 @@ const char* OpenErrorText(int error, const char* path) {
             std::error_code ec;
             const auto parent = std::filesystem::path(path).parent_path();
             if (!parent.empty() && !std::filesystem::is_directory(parent, ec))
-                return "CWaveFile::Open: The directory specification is incorrect.";
+                return "CWaveFile::Open: The directory name is incorrect.";
             return "CWaveFile::Open: File not found.";
         }
         case ENOTDIR:
-            return "CWaveFile::Open: The directory specification is incorrect.";
+            return "CWaveFile::Open: The directory name is incorrect.";
         case ENOMEM:
             return "CWaveFile::Open: Out of memory.";
         case EACCES:

@@ -206,7 +206,7 @@ TEST(WaveFile, OpenFailuresAreLoggedByCause) {
         const char* logged;
     } cases[] = {
         {(dir / "missing.wav").string(), "CWaveFile::Open: File not found."},
-        {(dir / "nodir" / "x.wav").string(), "CWaveFile::Open: The directory specification is incorrect."},
+        {(dir / "nodir" / "x.wav").string(), "CWaveFile::Open: The directory name is incorrect."},
         {dir.str(), "CWaveFile::Open: Invalid file."},
     };
     for (const auto& c : cases) {
